@@ -1,0 +1,73 @@
+// ParticleCore — what the tool panels and the particle engine share: the
+// settings the controls write, the pool, the emitter, the metaball group,
+// the run flag, the three forces, and the one random generator. All of it is
+// library-global, zero at load, and lives until the library unloads.
+#pragma once
+
+#include "TsxApi43.h"
+
+#include <cstdint>
+#include <vector>
+
+class TParticleBase;
+class TGravity;
+class TMagnet;
+class TTurbulent;
+
+// The settings, in the order and widths the panels and the engine agree on.
+struct TSettings {
+    int32_t Family;        // 0 Metaballs, 1 Planes, 2 Pyramids, 3 Cubes, 4 Spheres, 5 Custom
+    tsxSOBJ CustomSource;  // the object Custom particles copy
+    int32_t MaxCount;      // particles in the pool
+    float Size;            // extent of each particle's object
+    float Mass;
+    int32_t LifeSpan;      // frames
+    float Focus;           // 1 - (Focus + FineFocus) is the spread of the emission cone
+    float FineFocus;
+    float Power;           // birth speed, length units per frame
+    float Rate;            // births per frame
+    TVec3f Spin;           // rotation added per frame about x, y, z
+    float SpinJitter;
+    float Vortex;          // vortex angle added per frame
+    float VortexJitter;    // held for its knob; nothing reads it
+    TColorRGBA StartColor;
+    TColorRGBA EndColor;
+};
+
+using TParticleList = std::vector<TParticleBase*>;
+
+extern TSettings Settings;
+extern TParticleList* ParticleList; // absent until the first ResetPool
+extern tsxSOBJ Emitter;
+extern tsxSOBJ MetaballGroup;
+extern bool Running;
+extern TGravity* GravityForce;
+extern TMagnet* MagnetForce;
+extern TTurbulent* TurbulenceForce;
+extern const TVec3f ZeroVector;
+
+// The one random generator: state 0 at load, never reseeded.
+float RandomFloat();
+uint32_t RandomInt(uint32_t n);
+
+float Jitter(float s);
+void JitterVector(TVec3f& v, float s);
+
+TParticleBase* CreateParticle();
+void ResetPool();
+void RebuildPool();
+void EmitParticle(TParticleBase* p);
+
+void PreviewLoop();
+void RecordLoop();
+
+// The engine reaches the panel only through these hooks, which the main
+// panel installs when it is created. Any of them may be null: the loops then
+// pump nothing, write no text, and treat the Color button as down.
+struct TEngineHooks {
+    void (*PumpMessages)() = nullptr;
+    void (*SetStatusPanelText)(int panel, const char* text) = nullptr;
+    void (*SetSimpleStatusText)(const char* text) = nullptr;
+    bool (*ColorButtonDown)() = nullptr;
+};
+extern TEngineHooks EngineHooks;

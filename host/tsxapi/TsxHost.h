@@ -1,0 +1,125 @@
+// TsxHost.h — the stand-in host's own C++ side: what the host application,
+// the exporter and the tests use to build, inspect and drive the in-memory
+// scene behind the C interface of TsxApi43.h. The plug-in never includes it.
+#pragma once
+
+#include "TsxApi43.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tsxhost {
+
+enum class Kind { None, Polyhedron, MetaballGroup, MetaballPrimitive, Material, ShaderInfo, ParamValue };
+
+struct Placement {
+    TVec3f location{};
+    TVec3f rotation{}; // radians, about world x, then y, then z
+    TVec3f size{};     // extent along the node's own axes
+};
+
+struct PlacementKey {
+    int frame = 0;
+    Placement placement;
+};
+struct VisibilityKey {
+    int frame = 0;
+    bool visible = false;
+};
+struct MaterialKey {
+    int frame = 0;
+    TColorRGBA color{};
+};
+
+// A polyhedron's faces in world coordinates, ready to draw or export.
+struct WorldMesh {
+    std::vector<TVec3f> positions;          // world coordinates
+    std::vector<std::vector<int>> faces;    // corner indices into positions
+    std::vector<int> faceMaterials;         // per face: index into the object's materials
+};
+
+// One parameter of a shader as the tests and the material editor see it.
+struct ShaderSpec;
+struct ShaderParam {
+    std::string name;
+    int type = tsxPARAM_FLOAT;
+    std::vector<uint8_t> data;      // non-text types: the value's bytes
+    std::string text;               // tsxPARAM_TEXT
+    bool hasText = true;            // false: the text is missing (GetData gives a null pointer)
+    std::vector<ShaderSpec> nested; // tsxPARAM_SHADER: exactly one entry
+};
+struct ShaderSpec {
+    std::string name;
+    std::vector<ShaderParam> params;
+};
+
+enum class Refresh { ActiveView, AllViews, Metaballs };
+
+// ---- scene lifetime ----
+// Back to a freshly loaded host: no objects, no materials but the active
+// default one, time 0, base rate 30, play mode 0, nothing selected, all host
+// memory released, hooks kept.
+void ResetScene();
+
+// ---- objects ----
+std::vector<tsxHANDLE> Objects(); // live polyhedra, metaball groups and primitives, in creation order
+std::size_t ObjectCount();        // the same count, without building the list
+Kind KindOf(tsxHANDLE h);
+bool IsLive(tsxHANDLE h);
+bool InScene(tsxHANDLE h); // added with tsxSceneAddObject (primitives: their group is)
+bool IsVisible(tsxHANDLE h);
+std::string Name(tsxHANDLE h);
+void SetName(tsxHANDLE h, const std::string& name);
+Placement PlacementOf(tsxHANDLE h);
+void WorldMatrix(tsxHANDLE h, float m[3][4]); // vertex space to world
+WorldMesh MeshOf(tsxHANDLE h);                // polyhedra only; empty otherwise
+// The same faces in the node's unscaled local frame (vertex space through the
+// base transform B), so that world = T(location) * Rot(rotation) * Scale * local.
+WorldMesh LocalMeshOf(tsxHANDLE h);
+// The per-axis scale that gives the node's local geometry the extent `size`
+// (1 along an axis where the geometry has no extent).
+TVec3f ScaleForSize(tsxHANDLE h, TVec3f size);
+float PrimitiveRadius(tsxHANDLE primitive);   // metaball primitive: world radius
+tsxMETABALL GroupOf(tsxHANDLE primitive);
+std::vector<tsxHANDLE> PrimitivesOf(tsxMETABALL group);
+// Geometry identity: objects with equal keys have identical local meshes.
+std::uint64_t GeometryKey(tsxHANDLE h);
+
+// ---- materials ----
+std::vector<tsxMATERIAL> Materials(); // live materials in creation order
+std::vector<tsxMATERIAL> MaterialsOf(tsxHANDLE obj);
+TColorRGBA ColorOf(tsxMATERIAL m);
+tsxMATERIAL ActiveMaterial();
+void SetShader(tsxMATERIAL m, int slot, const ShaderSpec& spec);
+ShaderSpec ShaderOf(tsxMATERIAL m, int slot);
+
+// ---- selection and views ----
+void SetCurrentSelection(tsxSOBJ obj);
+void SetMainViewWindow(tsxHWND window);
+void SetRefreshHook(std::function<void(Refresh)> hook);
+
+// ---- animation ----
+float ActiveTime();
+int PlayMode();
+void SetBaseFramerate(float fps);
+bool HasScript(tsxHANDLE node);
+std::vector<PlacementKey> PlacementKeys(tsxHANDLE node);
+std::vector<VisibilityKey> VisibilityKeys(tsxHANDLE node);
+std::vector<MaterialKey> MaterialKeys(tsxMATERIAL m);
+std::size_t KeyCount();  // all keys of all kinds
+int LastKeyFrame();      // -1 when there are no keys
+// Playback: puts every keyed node and material in the state its keys give
+// at `frame` (the last key at or before it), as the timeline shows it.
+void ApplyKeysAt(int frame);
+
+// ---- bookkeeping for tests and benchmarks ----
+std::uint64_t CallCount();          // host calls made through the C interface so far
+std::size_t HostMemoryBytes();      // bytes held by the scene (geometry, keys, host blocks)
+// Fault injection: the `n`-th C call from now (1 = the next one) fails as a
+// refused call does (returns 0 / does nothing). 0 switches the injector off.
+void FailAtCall(std::uint64_t n);
+
+} // namespace tsxhost
