@@ -1,0 +1,19 @@
+// The panel tests run real widgets: one QApplication for the whole run, on
+// the offscreen platform unless the environment names another. Numbers are
+// read and written with '.' whatever the user's locale, so that the expected
+// texts hold everywhere.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
