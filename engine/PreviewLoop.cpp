@@ -1,0 +1,99 @@
+// The live preview: the particle system runs in the host's viewports, paced
+// to the base frame rate, until the panel's Stop clears Running. Nothing goes
+// into the host's animation.
+#include "LoopPacing.h"
+#include "Particle.h"
+#include "ParticleCore.h"
+
+namespace {
+
+// The colour ramp runs in 32-bit signed integers and wraps each channel to a
+// byte, so a particle coloured in the frame that killed it (Age = LifeSpan + 1)
+// shows the ramp carried one step past EndColor. With LifeSpan 0 there is no
+// ramp to follow: such a particle has just died in its first step, and it
+// shows EndColor instead of dividing by zero.
+uint8_t RampChannel(uint8_t start, uint8_t end, int32_t age, int32_t lifeSpan)
+{
+    if (lifeSpan == 0)
+        return end;
+    const int64_t difference = int64_t{end} - int64_t{start};
+    const auto product = static_cast<int32_t>(difference * age); // wraps as 32-bit
+    const auto step = static_cast<int32_t>(int64_t{product} / lifeSpan);
+    return static_cast<uint8_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step));
+}
+
+TColorRGBA RampColor(int32_t age, int32_t lifeSpan)
+{
+    const TColorRGBA& a = Settings.StartColor;
+    const TColorRGBA& b = Settings.EndColor;
+    return TColorRGBA{RampChannel(a.red, b.red, age, lifeSpan),
+                      RampChannel(a.green, b.green, age, lifeSpan),
+                      RampChannel(a.blue, b.blue, age, lifeSpan),
+                      RampChannel(a.alpha, b.alpha, age, lifeSpan)};
+}
+
+// One particle's frame. `emitterAt` holds the emitter's current location,
+// `delta` its motion since the previous frame.
+void PreviewParticle(TParticleBase* p, TLoopPacing& pacing, TVec3f& emitterAt, TVec3f& delta)
+{
+    const tsxGNODE node = NodeOf(p);
+    p->Mass = Settings.Mass;
+    p->LifeSpan = Settings.LifeSpan;
+    // Dead particles follow too, so the whole cloud moves rigidly.
+    tsxAddVec3f(&p->Position, &delta);
+    if (!p->Alive) {
+        if (!TakeBirth(pacing))
+            return;
+        EmitParticle(p);
+    }
+    p->Step();
+    p->Force = ZeroVector;
+    p->Acceleration = ZeroVector;
+    // Step has just placed the node afresh, so the turn does not compound.
+    TurnAboutAxis(node, emitterAt, p);
+    // The material lookups change nothing, so they are made only when the
+    // ramp will use them.
+    if (ColorRampOn()) {
+        if (const tsxMATERIAL material = MaterialOfNode(node)) {
+            TColorRGBA color = RampColor(p->Age, p->LifeSpan);
+            tsxMaterialSetColor(material, &color);
+        }
+    }
+    // What the forces add is integrated one frame later; they act on a
+    // particle its step has just killed as well.
+    ApplyForces(p);
+}
+
+void PreviewFrame(TLoopPacing& pacing, TVec3f& previousLocation)
+{
+    pacing.Allowance += Settings.Rate;
+    TVec3f location = previousLocation;
+    tsxGNodeGetLocation(Emitter, &location);
+    TVec3f delta = location;
+    tsxSubVec3f(&delta, &previousLocation);
+    previousLocation = location;
+    // The panel may rebuild the pool between frames: take its length anew.
+    const std::size_t count = ParticleList ? ParticleList->size() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (TParticleBase* p = (*ParticleList)[i])
+            PreviewParticle(p, pacing, previousLocation, delta);
+    }
+    FinishFrame(pacing);
+}
+
+} // namespace
+
+// Any failure ends the preview quietly where it got; Running keeps its value.
+void PreviewLoop()
+{
+    try {
+        TLoopPacing pacing;
+        StartPacing(pacing);
+        TVec3f previousLocation = ZeroVector;
+        tsxGNodeGetLocation(Emitter, &previousLocation);
+        Running = true;
+        while (Running)
+            PreviewFrame(pacing, previousLocation);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,66 @@
+#include "EngineFixture.h"
+#include "ParticleCore.h"
+
+namespace {
+
+using RandomTest = EngineTest;
+
+TEST_F(RandomTest, FirstFloatsAfterLoading)
+{
+    EXPECT_EQ(RandomFloat(), 0x1p-32f); // about 2.3283064e-10
+    const float second = RandomFloat();
+    EXPECT_EQ(second, static_cast<float>(134775814.0 / 4294967296.0));
+    EXPECT_NEAR(second, 0.0313799, 1e-7);
+    EXPECT_EQ(RandomStateForTesting(), 134775814u);
+}
+
+TEST_F(RandomTest, FirstIntegersAfterLoading)
+{
+    EXPECT_EQ(RandomInt(2), 0u);
+    EXPECT_EQ(RandomInt(2), 0u);
+    EXPECT_EQ(RandomInt(2), 1u);
+}
+
+TEST_F(RandomTest, StateWrapsModulo2To32)
+{
+    SetRandomStateForTesting(0xFFFFFFFFu);
+    EXPECT_EQ(RandomInt(1000), 968u);
+    EXPECT_EQ(RandomStateForTesting(), 4160191484u);
+}
+
+TEST_F(RandomTest, JitterIsFirstDrawMinusSecond)
+{
+    ReferenceRandom reference;
+    const float a = reference.NextFloat() * 2.0f;
+    const float b = reference.NextFloat() * 2.0f;
+    EXPECT_FLOAT_EQ(Jitter(2.0f), a - b);
+    EXPECT_EQ(RandomStateForTesting(), reference.State());
+}
+
+TEST_F(RandomTest, JitterOfZeroStillDrawsTwice)
+{
+    EXPECT_EQ(Jitter(0.0f), 0.0f);
+    ReferenceRandom reference;
+    reference.Skip(2);
+    EXPECT_EQ(RandomStateForTesting(), reference.State());
+}
+
+TEST_F(RandomTest, JitterVectorScalesComponentsInOrderXYZ)
+{
+    SetRandomStateForTesting(12345u);
+    ReferenceRandom reference(12345u);
+    float factor[3];
+    for (float& f : factor) {
+        const float a = reference.NextFloat();
+        const float b = reference.NextFloat();
+        f = a - b;
+    }
+    TVec3f v{1.0f, -2.0f, 4.0f};
+    JitterVector(v, 1.0f);
+    EXPECT_FLOAT_EQ(v.x, 1.0f * factor[0]);
+    EXPECT_FLOAT_EQ(v.y, -2.0f * factor[1]);
+    EXPECT_FLOAT_EQ(v.z, 4.0f * factor[2]);
+    EXPECT_EQ(RandomStateForTesting(), reference.State());
+}
+
+} // namespace
