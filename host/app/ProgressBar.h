@@ -1,0 +1,49 @@
+// ProgressBar — how far a headless run has got, on standard error: frames
+// done, frames per second and the time left, then the export. It appears
+// only on a terminal and only once the run has taken a second; --quiet
+// keeps it away. The closing summary line is written wherever standard
+// error goes (unless quiet), replacing the bar.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace edhost {
+
+class ProgressBar {
+public:
+    using Clock = std::function<double()>; // seconds, from any start
+
+    ProgressBar(std::ostream& out, std::string label, bool quiet, bool terminal, Clock clock = SteadySeconds);
+
+    void Frames(int done, int total);
+    void Export(double fraction);
+    // Takes the bar away and writes `summary` on a line of its own.
+    void Finish(const std::string& summary);
+    // Takes the bar away, for a message that follows.
+    void Clear();
+
+    // Frames per second of the run so far (0 before a frame is done).
+    double FramesPerSecond() const;
+    double Elapsed() const { return clock_() - start_; }
+
+    static double SteadySeconds();
+
+private:
+    bool Due(bool last);
+    void Draw(const std::string& line);
+
+    std::ostream& out_;
+    std::string label_;
+    bool quiet_;
+    bool terminal_;
+    Clock clock_;
+    double start_;
+    double lastDrawn_ = -1;
+    bool showing_ = false;
+    int framesDone_ = 0;
+    double framesElapsed_ = 0;
+};
+
+} // namespace edhost

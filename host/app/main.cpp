@@ -1,0 +1,15 @@
+// emberdrift-host: the stand-in host application. Each subcommand is one
+// way to run it; those that later work brings are missing from the table
+// until then.
+#include "CommandLine.h"
+#include "InfoCommand.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    const std::vector<edhost::Subcommand> subcommands = {
+        {"info", edhost::RunInfo, edhost::InfoUsage},
+    };
+    return edhost::RunSubcommand(subcommands, edhost::Arguments(argv + 1, argv + argc), std::cout, std::cerr);
+}
