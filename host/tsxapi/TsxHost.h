@@ -70,12 +70,13 @@ std::size_t ObjectCount();        // the same count, without building the list
 Kind KindOf(tsxHANDLE h);
 bool IsLive(tsxHANDLE h);
 bool InScene(tsxHANDLE h); // added with tsxSceneAddObject (primitives: their group is)
-bool IsVisible(tsxHANDLE h);
+bool IsVisible(tsxHANDLE h); // a primitive: it and its group
 std::string Name(tsxHANDLE h);
 void SetName(tsxHANDLE h, const std::string& name);
 Placement PlacementOf(tsxHANDLE h);
 void WorldMatrix(tsxHANDLE h, float m[3][4]); // vertex space to world
-WorldMesh MeshOf(tsxHANDLE h);                // polyhedra only; empty otherwise
+WorldMesh MeshOf(tsxHANDLE h);                // polyhedra only; empty otherwise. Faces with
+                                              // fewer than 3 valid corners are left out.
 // The same faces in the node's unscaled local frame (vertex space through the
 // base transform B), so that world = T(location) * Rot(rotation) * Scale * local.
 WorldMesh LocalMeshOf(tsxHANDLE h);
@@ -87,6 +88,9 @@ tsxMETABALL GroupOf(tsxHANDLE primitive);
 std::vector<tsxHANDLE> PrimitivesOf(tsxMETABALL group);
 // Geometry identity: objects with equal keys have identical local meshes.
 std::uint64_t GeometryKey(tsxHANDLE h);
+// What tsxPolyhComputeFaceAdjacency found: per face, per edge (corner k to
+// k + 1) the neighbouring face sharing it, or -1. Empty before it ran.
+std::vector<std::vector<int>> FaceAdjacency(tsxHANDLE poly);
 
 // ---- materials ----
 std::vector<tsxMATERIAL> Materials(); // live materials in creation order

@@ -1,0 +1,96 @@
+// The inspection API: the animation clock, the keys and their playback, and
+// the host's memory.
+#include "Animation.h"
+#include "Export.h"
+#include "Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tsxhost {
+using namespace internal;
+
+TSXAPI_EXPORT float ActiveTime()
+{
+    return TheScene().activeTime;
+}
+
+TSXAPI_EXPORT int PlayMode()
+{
+    return TheScene().playMode;
+}
+
+TSXAPI_EXPORT void SetBaseFramerate(float fps)
+{
+    if (std::isfinite(fps) && fps > 0.0f)
+        TheScene().baseFramerate = fps;
+}
+
+TSXAPI_EXPORT bool HasScript(tsxHANDLE node)
+{
+    const Node* n = FindNode(node);
+    return n && n->hasScript;
+}
+
+TSXAPI_EXPORT std::vector<PlacementKey> PlacementKeys(tsxHANDLE node)
+{
+    Node* n = FindNode(node);
+    return n ? PlacementKeysOf(*n) : std::vector<PlacementKey>{};
+}
+
+TSXAPI_EXPORT std::vector<VisibilityKey> VisibilityKeys(tsxHANDLE node)
+{
+    Node* n = FindNode(node);
+    return n ? VisibilityKeysOf(*n) : std::vector<VisibilityKey>{};
+}
+
+TSXAPI_EXPORT std::vector<MaterialKey> MaterialKeys(tsxMATERIAL m)
+{
+    Material* mat = FindMaterial(m);
+    return mat ? MaterialKeysOf(*mat) : std::vector<MaterialKey>{};
+}
+
+TSXAPI_EXPORT std::size_t KeyCount()
+{
+    return LiveKeyCount();
+}
+
+TSXAPI_EXPORT int LastKeyFrame()
+{
+    int last = -1;
+    for (tsxHANDLE h : TheScene().objects.Live(IsLiveObject)) {
+        const Node* n = FindNode(h);
+        if (n->placementKeys.count)
+            last = std::max(last, n->placementKeys.lastFrame);
+        if (n->visibilityKeys.count)
+            last = std::max(last, n->visibilityKeys.lastFrame);
+    }
+    for (tsxHANDLE h : TheScene().materials.Live(IsLiveMaterial)) {
+        const Material* m = FindMaterial(h);
+        if (m->keys.count)
+            last = std::max(last, m->keys.lastFrame);
+    }
+    return last;
+}
+
+TSXAPI_EXPORT void ApplyKeysAt(int frame)
+{
+    for (tsxHANDLE h : TheScene().objects.Live(IsLiveObject))
+        ApplyNodeKeys(*FindNode(h), frame);
+    for (tsxHANDLE h : TheScene().materials.Live(IsLiveMaterial))
+        ApplyMaterialKeys(*FindMaterial(h), frame);
+}
+
+TSXAPI_EXPORT std::size_t HostMemoryBytes()
+{
+    Scene& s = TheScene();
+    std::size_t bytes = s.blocks.TotalBytes() + s.handles.Bytes() + KeyBytes();
+    for (tsxHANDLE h : s.objects.Live(IsLiveObject)) {
+        const Node* n = FindNode(h);
+        bytes += n->kind == Kind::Polyhedron ? sizeof(Polyhedron) : sizeof(MetaballPrimitive);
+    }
+    bytes += s.materials.LiveCount() * sizeof(Material);
+    return bytes;
+}
+
+} // namespace tsxhost

@@ -1,0 +1,48 @@
+// The inspection API: materials and their shaders.
+#include "Export.h"
+#include "Materials.h"
+#include "Scene.h"
+
+namespace tsxhost {
+using namespace internal;
+
+TSXAPI_EXPORT std::vector<tsxMATERIAL> Materials()
+{
+    ActiveMaterialHandle();
+    return TheScene().materials.Live(IsLiveMaterial);
+}
+
+TSXAPI_EXPORT std::vector<tsxMATERIAL> MaterialsOf(tsxHANDLE obj)
+{
+    const Node* n = FindNode(obj);
+    return n ? n->materials : std::vector<tsxMATERIAL>{};
+}
+
+TSXAPI_EXPORT TColorRGBA ColorOf(tsxMATERIAL m)
+{
+    const Material* mat = FindMaterial(m);
+    return mat ? mat->color : TColorRGBA{};
+}
+
+TSXAPI_EXPORT tsxMATERIAL ActiveMaterial()
+{
+    return ActiveMaterialHandle();
+}
+
+TSXAPI_EXPORT void SetShader(tsxMATERIAL m, int slot, const ShaderSpec& spec)
+{
+    Material* mat = FindMaterial(m);
+    if (!mat || slot < tsxSHADER_COLOR || slot > tsxSHADER_TRANSPARENCY)
+        return;
+    SetMaterialShader(*mat, slot, ShaderFromSpec(spec));
+}
+
+TSXAPI_EXPORT ShaderSpec ShaderOf(tsxMATERIAL m, int slot)
+{
+    const Material* mat = FindMaterial(m);
+    if (!mat || slot < tsxSHADER_COLOR || slot > tsxSHADER_TRANSPARENCY)
+        return {};
+    return SpecOf(*mat->slots[std::size_t(slot - 1)]);
+}
+
+} // namespace tsxhost

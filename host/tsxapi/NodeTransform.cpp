@@ -1,0 +1,127 @@
+#include "NodeTransform.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tsxhost::internal {
+namespace {
+
+TVec3f PolyhedronExtent(const Polyhedron& p)
+{
+    if (p.vertexCount <= 0 || !p.vertices)
+        return {};
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    TVec3f lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+    for (int i = 0; i < p.vertexCount; ++i) {
+        const TVec3f v = ApplyPoint(p.base, p.vertices[i]);
+        lo = {std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
+        hi = {std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
+    }
+    return {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+}
+
+// A primitive is a sphere of diameter 1 in vertex space; only its base
+// transform's linear part can stretch it.
+TVec3f PrimitiveExtent(const Node& n)
+{
+    const auto& m = n.base.m;
+    auto rowLength = [&](int r) { return std::sqrt(m[r][0] * m[r][0] + m[r][1] * m[r][1] + m[r][2] * m[r][2]); };
+    return {rowLength(0), rowLength(1), rowLength(2)};
+}
+
+float AxisScale(float size, float extent)
+{
+    return extent > kFlatExtent ? size / extent : 1.0f;
+}
+
+} // namespace
+
+TVec3f NaturalExtent(Node& n)
+{
+    if (n.extentDirty) {
+        switch (n.kind) {
+        case Kind::Polyhedron:
+            n.extent = PolyhedronExtent(static_cast<const Polyhedron&>(n));
+            break;
+        case Kind::MetaballPrimitive:
+            n.extent = PrimitiveExtent(n);
+            break;
+        default:
+            n.extent = {};
+        }
+        n.extentDirty = false;
+    }
+    return n.extent;
+}
+
+TVec3f ScaleFor(Node& n, TVec3f size)
+{
+    const TVec3f e = NaturalExtent(n);
+    return {AxisScale(size.x, e.x), AxisScale(size.y, e.y), AxisScale(size.z, e.z)};
+}
+
+Affine PureTransform(const Node& n)
+{
+    Affine r = EulerRotation(n.rotation);
+    r.m[0][3] = n.location.x;
+    r.m[1][3] = n.location.y;
+    r.m[2][3] = n.location.z;
+    return r;
+}
+
+Affine WorldTransform(Node& n)
+{
+    if (!n.sized)
+        return Multiply(PureTransform(n), n.base);
+    return Multiply(PureTransform(n), Multiply(Scaling(ScaleFor(n, n.size)), n.base));
+}
+
+void MarkGeometryChanged(Node& n)
+{
+    n.extentDirty = true;
+    if (n.kind == Kind::Polyhedron)
+        static_cast<Polyhedron&>(n).keyDirty = true;
+}
+
+void SetWorldTransform(Node& n, const Affine& m)
+{
+    Affine inverse;
+    Invert(PureTransform(n), inverse); // a rotation and a translation: always regular
+    n.base = Multiply(inverse, m);
+    n.sized = false;
+    MarkGeometryChanged(n);
+}
+
+bool MoveAxes(Node& n, TVec3f p)
+{
+    const TVec3f oldLocation = n.location;
+    n.location = p;
+    Affine rotScale = PureTransform(n);
+    rotScale.m[0][3] = rotScale.m[1][3] = rotScale.m[2][3] = 0.0f;
+    if (n.sized)
+        rotScale = Multiply(rotScale, Scaling(ScaleFor(n, n.size)));
+    Affine inverse;
+    if (!Invert(rotScale, inverse)) {
+        n.location = oldLocation;
+        return false;
+    }
+    // T(p) * RS * B' = T(old) * RS * B gives B' = T(RS^-1 * (old - p)) * B:
+    // only B's translation changes, so the extent and the scale stay.
+    const TVec3f shift = ApplyLinear(inverse, {oldLocation.x - p.x, oldLocation.y - p.y, oldLocation.z - p.z});
+    n.base.m[0][3] += shift.x;
+    n.base.m[1][3] += shift.y;
+    n.base.m[2][3] += shift.z;
+    MarkGeometryChanged(n);
+    return true;
+}
+
+void RotateAbout(Node& n, TVec3f center, TVec3f axis, float angle)
+{
+    const Affine turn = AxisRotation(axis, angle);
+    const TVec3f rel{n.location.x - center.x, n.location.y - center.y, n.location.z - center.z};
+    const TVec3f moved = ApplyLinear(turn, rel);
+    n.location = {center.x + moved.x, center.y + moved.y, center.z + moved.z};
+    n.rotation = EulerOf(Multiply(turn, EulerRotation(n.rotation)));
+}
+
+} // namespace tsxhost::internal

@@ -1,0 +1,33 @@
+// NodeTransform.h — where a node's geometry is. Vertex space goes to the
+// world through M = T(location) * Rot(rotation) * Scale(s) * B, where B is
+// the node's base transform and s the per-axis scale that makes the extent
+// of the geometry (through B) equal the node's size.
+#pragma once
+
+#include "SceneTypes.h"
+
+namespace tsxhost::internal {
+
+// Below this a geometry has no extent along an axis and keeps scale 1 there.
+constexpr float kFlatExtent = 1e-6f;
+
+// The geometry's own extent through B (lazily recomputed after a change).
+TVec3f NaturalExtent(Node& n);
+inline TVec3f SizeOf(Node& n) { return n.sized ? n.size : NaturalExtent(n); }
+TVec3f ScaleFor(Node& n, TVec3f size);
+Affine PureTransform(const Node& n);
+Affine WorldTransform(Node& n);
+
+// The geometry or its vertex space changed: extents and mesh identity are stale.
+void MarkGeometryChanged(Node& n);
+
+// Makes `m` the vertex-to-world transform; location and rotation stay, the
+// size becomes the extent the geometry then has.
+void SetWorldTransform(Node& n, const Affine& m);
+// Moves the node's axes to `p`; the geometry stays. False for a node scaled
+// to nothing along an axis, whose geometry could not stay put.
+bool MoveAxes(Node& n, TVec3f p);
+// Turns the node about the line through `center` along `axis`.
+void RotateAbout(Node& n, TVec3f center, TVec3f axis, float angle);
+
+} // namespace tsxhost::internal

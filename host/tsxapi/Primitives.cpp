@@ -1,0 +1,194 @@
+#include "Primitives.h"
+
+#include "Objects.h"
+#include "PolyGeometry.h"
+#include "Scene.h"
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <tuple>
+
+namespace tsxhost::internal {
+namespace {
+
+// Geometry gathered before it becomes host blocks.
+struct MeshDraft {
+    std::vector<TVec3f> vertices;
+    std::vector<tsxUV> uvs;
+    struct Corner {
+        int vertex, uv;
+    };
+    std::vector<std::vector<Corner>> faces; // counter-clockwise seen from outside
+};
+
+template <class T>
+T* ToBlock(const std::vector<T>& items)
+{
+    if (items.empty())
+        return nullptr;
+    auto* block = static_cast<T*>(TheScene().blocks.Allocate(long(items.size()), sizeof(T)));
+    if (block)
+        std::copy(items.begin(), items.end(), block);
+    return block;
+}
+
+tsxFACE** FacesToBlocks(const MeshDraft& d)
+{
+    auto** array = static_cast<tsxFACE**>(TheScene().blocks.Allocate(long(d.faces.size()), sizeof(tsxFACE*)));
+    if (!array)
+        return nullptr;
+    for (std::size_t i = 0; i < d.faces.size(); ++i) {
+        const auto& corners = d.faces[i];
+        tsxFACE* f = NewFace(int(corners.size()));
+        if (!f)
+            return array; // the rest stay null and the whole array is refused
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            f->vxs[k].vertexIndex = corners[k].vertex;
+            f->vxs[k].uvIndex = corners[k].uv;
+        }
+        f->flags[0] = 0;
+        f->flags[1] = 1;
+        f->flags[2] = 2;
+        array[i] = f;
+    }
+    return array;
+}
+
+Polyhedron* Realize(const MeshDraft& d, const char* baseName)
+{
+    Polyhedron* p = NewPolyhedron(baseName);
+    if (!p)
+        return nullptr;
+    const bool ok = AdoptVertices(*p, int(d.vertices.size()), ToBlock(d.vertices)) &&
+                    AdoptUVs(*p, int(d.uvs.size()), ToBlock(d.uvs)) &&
+                    AdoptFaces(*p, int(d.faces.size()), FacesToBlocks(d));
+    if (!ok) {
+        // Out of host memory: loose blocks go at the next reset.
+        DeleteObject(*p);
+        return nullptr;
+    }
+    return p;
+}
+
+// A (segments+1)^2 grid of UVs appended to the draft; returns its first index.
+int AddUVGrid(MeshDraft& d, int segments)
+{
+    const int first = int(d.uvs.size());
+    for (int j = 0; j <= segments; ++j)
+        for (int i = 0; i <= segments; ++i)
+            d.uvs.push_back({float(i) / float(segments), float(j) / float(segments)});
+    return first;
+}
+
+// One side of a box: a grid spanned by u and v from `origin`, facing u x v.
+struct BoxSide {
+    int axisU, axisV, axisN; // which lattice coordinates run along u, v and the normal
+    bool flipU;              // mirrors u so that u x v points outward
+    int normalValue;         // 0 or segments: which face of the lattice
+};
+
+} // namespace
+
+Polyhedron* BuildPlane(int segments, float size)
+{
+    if (segments < 1 || segments > kMaxSegments || !(size > 0.0f) || !std::isfinite(size))
+        return nullptr;
+    MeshDraft d;
+    const float step = size / float(segments), half = size / 2.0f;
+    for (int j = 0; j <= segments; ++j)
+        for (int i = 0; i <= segments; ++i)
+            d.vertices.push_back({-half + step * float(i), -half + step * float(j), 0.0f});
+    AddUVGrid(d, segments);
+    const int row = segments + 1;
+    for (int j = 0; j < segments; ++j)
+        for (int i = 0; i < segments; ++i) {
+            const int a = j * row + i;
+            d.faces.push_back({{a, a}, {a + 1, a + 1}, {a + row + 1, a + row + 1}, {a + row, a + row}});
+        }
+    return Realize(d, "Plane");
+}
+
+Polyhedron* BuildCube(int segments, TVec3f sides)
+{
+    for (float s : {sides.x, sides.y, sides.z})
+        if (!(s > 0.0f) || !std::isfinite(s))
+            return nullptr;
+    if (segments < 1 || segments > kMaxSegments)
+        return nullptr;
+    MeshDraft d;
+    // Vertices on the surface of a lattice, shared by the faces that meet there.
+    std::map<std::tuple<int, int, int>, int> lattice;
+    auto vertexAt = [&](int c[3]) {
+        auto [it, added] = lattice.try_emplace({c[0], c[1], c[2]}, int(d.vertices.size()));
+        if (added)
+            d.vertices.push_back({sides.x * (float(c[0]) / float(segments) - 0.5f),
+                                  sides.y * (float(c[1]) / float(segments) - 0.5f),
+                                  sides.z * (float(c[2]) / float(segments) - 0.5f)});
+        return it->second;
+    };
+    const BoxSide boxSides[6] = {
+        {0, 1, 2, false, segments}, // top, +z
+        {0, 1, 2, true, 0},         // bottom, -z
+        {1, 2, 0, false, segments}, // +x
+        {1, 2, 0, true, 0},         // -x
+        {2, 0, 1, false, segments}, // +y
+        {2, 0, 1, true, 0},         // -y
+    };
+    for (const BoxSide& side : boxSides) {
+        const int uvBase = AddUVGrid(d, segments);
+        for (int j = 0; j < segments; ++j)
+            for (int i = 0; i < segments; ++i) {
+                std::vector<MeshDraft::Corner> quad;
+                const int steps[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                for (const auto& st : steps) {
+                    const int u = i + st[0], v = j + st[1];
+                    int c[3];
+                    c[side.axisU] = side.flipU ? segments - u : u;
+                    c[side.axisV] = v;
+                    c[side.axisN] = side.normalValue;
+                    quad.push_back({vertexAt(c), uvBase + v * (segments + 1) + u});
+                }
+                d.faces.push_back(std::move(quad));
+            }
+    }
+    return Realize(d, "Cube");
+}
+
+Polyhedron* BuildSphere(int longitudeSegments, int latitudeSegments, float radius)
+{
+    const int lon = longitudeSegments, lat = latitudeSegments;
+    if (lon < 3 || lat < 2 || lon > kMaxSegments || lat > kMaxSegments || !(radius > 0.0f) || !std::isfinite(radius))
+        return nullptr;
+    MeshDraft d;
+    const double pi = std::numbers::pi;
+    d.vertices.push_back({0.0f, 0.0f, radius}); // north pole
+    for (int j = 1; j < lat; ++j) {
+        const double theta = pi * j / lat;
+        for (int i = 0; i < lon; ++i) {
+            const double phi = 2.0 * pi * i / lon;
+            d.vertices.push_back({float(radius * std::sin(theta) * std::cos(phi)),
+                                  float(radius * std::sin(theta) * std::sin(phi)), float(radius * std::cos(theta))});
+        }
+    }
+    const int south = int(d.vertices.size());
+    d.vertices.push_back({0.0f, 0.0f, -radius});
+    // UVs on a (lon+1) x (lat+1) grid: the seam column is doubled.
+    for (int j = 0; j <= lat; ++j)
+        for (int i = 0; i <= lon; ++i)
+            d.uvs.push_back({float(i) / float(lon), 1.0f - float(j) / float(lat)});
+    auto ring = [&](int j, int i) { return 1 + (j - 1) * lon + (i % lon); };
+    auto uv = [&](int j, int i) { return j * (lon + 1) + i; };
+    for (int i = 0; i < lon; ++i) {
+        d.faces.push_back({{0, uv(0, i)}, {ring(1, i), uv(1, i)}, {ring(1, i + 1), uv(1, i + 1)}});
+        for (int j = 1; j < lat - 1; ++j)
+            d.faces.push_back({{ring(j, i), uv(j, i)},
+                               {ring(j + 1, i), uv(j + 1, i)},
+                               {ring(j + 1, i + 1), uv(j + 1, i + 1)},
+                               {ring(j, i + 1), uv(j, i + 1)}});
+        d.faces.push_back({{ring(lat - 1, i), uv(lat - 1, i)}, {south, uv(lat, i)}, {ring(lat - 1, i + 1), uv(lat - 1, i + 1)}});
+    }
+    return Realize(d, "Sphere");
+}
+
+} // namespace tsxhost::internal

@@ -1,0 +1,172 @@
+// Materials: the active one and its copies, painting, an object's own
+// materials, colours and the colour shader.
+#include "HostTestSupport.h"
+
+#include <cstring>
+
+namespace {
+
+class Materials : public HostTest {};
+
+bool SameColor(TColorRGBA a, TColorRGBA b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
+
+std::vector<float> ColorParamOf(tsxMATERIAL m)
+{
+    const auto spec = tsxhost::ShaderOf(m, tsxSHADER_COLOR);
+    std::vector<float> rgba(4);
+    std::memcpy(rgba.data(), spec.params.at(0).data.data(), 16);
+    return rgba;
+}
+
+TEST_F(Materials, ANewMaterialHasTheDefaultShaders)
+{
+    const tsxMATERIAL m = tsxMaterialCreate();
+    ASSERT_NE(m, 0u);
+    EXPECT_EQ(tsxSobjGetType(m), tsxTYPE_MATERIAL);
+    const std::vector<std::string> names = {"plain color", "plain", "none", "none"};
+    for (int slot = tsxSHADER_COLOR; slot <= tsxSHADER_TRANSPARENCY; ++slot)
+        EXPECT_EQ(tsxhost::ShaderOf(m, slot).name, names[std::size_t(slot - 1)]);
+    const auto color = tsxhost::ShaderOf(m, tsxSHADER_COLOR);
+    ASSERT_EQ(color.params.size(), 1u);
+    EXPECT_EQ(color.params[0].type, tsxPARAM_COLOR);
+    const TColorRGBA c = tsxhost::ColorOf(m);
+    EXPECT_FLOAT_EQ(ColorParamOf(m)[0], c.red / 255.0f);
+    EXPECT_EQ(tsxhost::ShaderOf(m, tsxSHADER_REFLECTANCE).params.size(), 2u);
+}
+
+TEST_F(Materials, SetColorAlsoSetsThePlainColorParameter)
+{
+    const tsxMATERIAL m = tsxMaterialCreate();
+    TColorRGBA c{255, 0, 51, 128};
+    ASSERT_EQ(tsxMaterialSetColor(m, &c), 1);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(m), c));
+    EXPECT_EQ(ColorParamOf(m), (std::vector<float>{1.0f, 0.0f, 0.2f, 128 / 255.0f}));
+    EXPECT_EQ(tsxMaterialSetColor(m, nullptr), 0);
+}
+
+TEST_F(Materials, FixColorTakesTheColourFromTheColourShader)
+{
+    const tsxMATERIAL m = tsxMaterialCreate();
+    auto spec = tsxhost::ShaderOf(m, tsxSHADER_COLOR);
+    const float rgba[4] = {0.0f, 0.5f, 1.0f, 0.25f};
+    std::memcpy(spec.params[0].data.data(), rgba, 16);
+    tsxhost::SetShader(m, tsxSHADER_COLOR, spec);
+    ASSERT_EQ(tsxMaterialFixColor(m), 1);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(m), TColorRGBA{0, 128, 255, 64}));
+
+    // A colour shader without a colour parameter leaves the colour alone.
+    tsxhost::SetShader(m, tsxSHADER_COLOR, {"wood", {FixedParam("grain", tsxPARAM_FLOAT, std::vector<uint8_t>(4, 0))}});
+    EXPECT_EQ(tsxMaterialFixColor(m), 0);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(m), TColorRGBA{0, 128, 255, 64}));
+}
+
+TEST_F(Materials, CopyActiveAndSetActive)
+{
+    const tsxMATERIAL active = tsxhost::ActiveMaterial();
+    ASSERT_NE(active, 0u) << "there is always an active material";
+    TColorRGBA c{10, 20, 30, 40};
+    tsxMaterialSetColor(active, &c);
+    tsxMATERIAL copy = 0;
+    ASSERT_EQ(tsxMaterialCreateCopyActive(&copy), 1);
+    EXPECT_NE(copy, active);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(copy), c));
+    TColorRGBA other{1, 1, 1, 1};
+    tsxMaterialSetColor(active, &other);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(copy), c)) << "a copy, not the same material";
+    EXPECT_EQ(tsxMaterialCreateCopyActive(nullptr), 0);
+
+    ASSERT_EQ(tsxMaterialSetActive(copy), 1);
+    EXPECT_EQ(tsxhost::ActiveMaterial(), copy);
+    tsxMaterialDestroy(copy);
+    EXPECT_NE(tsxhost::ActiveMaterial(), 0u);
+    EXPECT_NE(tsxhost::ActiveMaterial(), copy) << "destroying the active one leaves a fresh active material";
+}
+
+TEST_F(Materials, PaintGivesTheObjectItsOwnCopy)
+{
+    const tsxPOLYHEDRON p = tsxCreateCube(2, 1, 1, 1);
+    const tsxMATERIAL old = tsxPolyhGetIndexedMaterial(p, 0);
+    const tsxMATERIAL temp = tsxMaterialCreate();
+    TColorRGBA c{128, 128, 0, 128};
+    tsxMaterialSetColor(temp, &c);
+    ASSERT_EQ(tsxPolyhPaint(p, temp), 1);
+    tsxMaterialDestroy(temp); // the way a plug-in paints with a temporary material
+    const tsxMATERIAL own = tsxPolyhGetIndexedMaterial(p, 0);
+    EXPECT_NE(own, 0u);
+    EXPECT_NE(own, temp);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(own), c));
+    EXPECT_FALSE(tsxhost::IsLive(old)) << "the old copy is freed";
+    EXPECT_EQ(tsxhost::MaterialsOf(p), std::vector<tsxMATERIAL>{own});
+    for (int face : tsxhost::MeshOf(p).faceMaterials)
+        EXPECT_EQ(face, 0);
+    // Painting with the object's own material is fine, and 0 is refused.
+    EXPECT_EQ(tsxPolyhPaint(p, own), 1);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(tsxPolyhGetIndexedMaterial(p, 0)), c));
+    EXPECT_EQ(tsxPolyhPaint(p, 0), 0);
+    EXPECT_EQ(tsxhost::MaterialsOf(p).size(), 1u);
+}
+
+TEST_F(Materials, AnObjectsOwnMaterialGoesWithTheObjectOnly)
+{
+    const tsxPOLYHEDRON p = tsxCreateCube(1, 1, 1, 1);
+    const tsxMATERIAL own = tsxPolyhGetIndexedMaterial(p, 0);
+    tsxSobjDelete(own);
+    tsxMaterialDestroy(own);
+    EXPECT_TRUE(tsxhost::IsLive(own));
+    const tsxSHADERINFO shader = tsxMaterialGetShaderInfo(own, tsxSHADER_COLOR);
+    const tsxPARAMVALUE value = tsxShaderInfoGetParameterValue(shader, 0);
+    tsxSobjDelete(p);
+    EXPECT_FALSE(tsxhost::IsLive(own));
+    EXPECT_FALSE(tsxhost::IsLive(shader));
+    EXPECT_FALSE(tsxhost::IsLive(value));
+}
+
+TEST_F(Materials, GetMaterialCopiesColourAndShaders)
+{
+    const tsxPOLYHEDRON p = tsxCreateCube(1, 1, 1, 1);
+    const tsxMATERIAL own = tsxPolyhGetIndexedMaterial(p, 0);
+    TColorRGBA c{9, 8, 7, 6};
+    tsxMaterialSetColor(own, &c);
+    tsxhost::SetShader(own, tsxSHADER_DISPLACEMENT, {"bumps", {FixedParam("depth", tsxPARAM_FLOAT, std::vector<uint8_t>(4, 1))}});
+    const tsxMATERIAL into = tsxMaterialCreate();
+    const tsxSHADERINFO stale = tsxMaterialGetShaderInfo(into, tsxSHADER_DISPLACEMENT);
+    ASSERT_EQ(tsxPolyhGetMaterial(p, into, 0), 1);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(into), c));
+    EXPECT_EQ(tsxhost::ShaderOf(into, tsxSHADER_DISPLACEMENT).name, "bumps");
+    EXPECT_EQ(tsxhost::ShaderOf(into, tsxSHADER_DISPLACEMENT).params[0].data, std::vector<uint8_t>(4, 1));
+    EXPECT_EQ(tsxShaderInfoGetParametersNumber(stale), 0) << "the replaced shader's handle is gone";
+    EXPECT_EQ(tsxPolyhGetMaterial(p, into, 1), 0);
+    EXPECT_EQ(tsxPolyhGetMaterial(p, into, -1), 0);
+}
+
+TEST_F(Materials, InitializeMaterialsGivesOneFreshDefault)
+{
+    const tsxPOLYHEDRON p = tsxCreateSphere(6, 4, 1);
+    TColorRGBA c{1, 2, 3, 4};
+    tsxMaterialSetColor(tsxPolyhGetIndexedMaterial(p, 0), &c);
+    const tsxMATERIAL old = tsxPolyhGetIndexedMaterial(p, 0);
+    ASSERT_EQ(tsxPolyhInitializeMaterials(p), 1);
+    const tsxMATERIAL fresh = tsxPolyhGetIndexedMaterial(p, 0);
+    EXPECT_NE(fresh, old);
+    EXPECT_FALSE(tsxhost::IsLive(old));
+    EXPECT_EQ(tsxhost::ColorOf(fresh).alpha, 255);
+    EXPECT_EQ(tsxhost::MaterialsOf(p).size(), 1u);
+}
+
+TEST_F(Materials, MetaballPrimitivesArePaintedToo)
+{
+    tsxMETABALL group = 0, prim = 0;
+    tsxMetaballCreate(&group);
+    tsxMetaballPrimitiveCreate(group, &prim, 0);
+    const tsxMATERIAL m = tsxMaterialCreate();
+    TColorRGBA c{0, 0, 255, 255};
+    tsxMaterialSetColor(m, &c);
+    ASSERT_EQ(tsxPolyhPaint(prim, m), 1);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(tsxPolyhGetIndexedMaterial(prim, 0)), c));
+    EXPECT_EQ(tsxPolyhPaint(group, m), 0) << "a group has no surface of its own to paint";
+}
+
+} // namespace
