@@ -1,0 +1,44 @@
+// GpuMeshCache.h — the GPU copies of the library's meshes, by mesh id. A
+// mesh goes up as its triangle corners in draw order (position and normal,
+// two texels each) in buffer textures, which the vertex shader reads by
+// vertex number; a mesh larger than one buffer texture may hold is split
+// into pages of whole triangles.
+#pragma once
+
+#include "GlApi.h"
+#include "TriangleMesh.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct CornerPage {
+    GLuint buffer = 0;
+    GLuint texture = 0;
+    std::uint32_t firstCorner = 0; // index into TriangleMesh::indices
+    std::uint32_t cornerCount = 0; // a multiple of three
+};
+
+class GpuMeshCache {
+public:
+    // `maxTexels`: the context's GL_MAX_TEXTURE_BUFFER_SIZE.
+    void SetTexelLimit(std::int64_t maxTexels);
+    // Uploads the mesh on first use.
+    const std::vector<CornerPage>& PagesOf(const TriangleMesh& mesh);
+    // Frees meshes not used for as long as the library keeps idle meshes.
+    void EndFrame();
+    // Needs the owning context current.
+    void Release();
+
+private:
+    struct Entry {
+        std::vector<CornerPage> pages;
+        std::uint64_t lastUsedFrame = 0;
+    };
+    std::vector<CornerPage> Upload(const TriangleMesh& mesh) const;
+    static void Free(std::vector<CornerPage>& pages);
+
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    std::uint32_t cornersPerPage_ = 3;
+    std::uint64_t frame_ = 0;
+};

@@ -1,0 +1,149 @@
+#include "SceneSnapshot.h"
+
+#include "ViewportTestScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace viewport_test;
+
+class SceneSnapshotTest : public ::testing::Test {
+protected:
+    void SetUp() override { tsxhost::ResetScene(); }
+    void TearDown() override { tsxhost::ResetScene(); }
+
+    const SceneSnapshot& Gather(QVector3D eye = {0, 0, 100}) { return gatherer.Gather(library, eye); }
+
+    MeshLibrary library;
+    SceneGatherer gatherer;
+};
+
+TEST_F(SceneSnapshotTest, OnlyVisibleObjectsInTheSceneAreGathered)
+{
+    struct Case {
+        const char* name;
+        bool addToScene;
+        bool hide;
+        std::size_t instances;
+    } const cases[] = {
+        {"shown in the scene", true, false, 1},
+        {"hidden", true, true, 0},
+        {"never added to the scene", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        tsxhost::ResetScene();
+        const tsxPOLYHEDRON cube = tsxCreateCube(1, 1, 1, 1);
+        if (c.addToScene)
+            tsxSceneAddObject(cube, 0);
+        if (c.hide)
+            tsxMNodeSetInvisible(cube);
+        EXPECT_EQ(Gather().InstanceCount(), c.instances) << c.name;
+    }
+}
+
+TEST_F(SceneSnapshotTest, HiddenMetaballGroupHidesItsBalls)
+{
+    const tsxMETABALL ball = AddBall({0, 0, 0}, kYellow);
+    ASSERT_EQ(Gather().InstanceCount(), 1u);
+    tsxMNodeSetInvisible(tsxhost::GroupOf(ball));
+    EXPECT_EQ(Gather().InstanceCount(), 0u);
+}
+
+TEST_F(SceneSnapshotTest, ObjectsOfOneGeometryShareOneMeshAndOneDrawBatch)
+{
+    for (int i = 0; i < 50; ++i)
+        AddCube(1.0f, {static_cast<float>(i), 0, 0}, TColorRGBA{static_cast<uint8_t>(i), 10, 20, 255});
+    const SceneSnapshot& snapshot = Gather();
+    ASSERT_EQ(snapshot.opaque.size(), 1u);
+    EXPECT_EQ(snapshot.opaque[0].instances.size(), 50u);
+    EXPECT_EQ(library.CachedCount(), 1u);
+    // Each keeps its own colour and place.
+    EXPECT_EQ(snapshot.opaque[0].instances[7].color[0], 7);
+    EXPECT_FLOAT_EQ(snapshot.opaque[0].instances[7].rows[3], 7.0f);
+}
+
+// The instance transform applied to the local mesh must give the host's own
+// world-space vertices, whatever the node's placement.
+TEST_F(SceneSnapshotTest, InstanceTransformReproducesTheHostsWorldMesh)
+{
+    struct Case {
+        const char* name;
+        TVec3f location, rotation, size;
+    } const cases[] = {
+        {"moved", {3, -2, 1}, {0, 0, 0}, {1, 2, 3}},
+        {"turned about z", {0, 0, 0}, {0, 0, 1.5707963f}, {1, 2, 3}},
+        {"turned about all axes", {1, 1, 1}, {0.3f, -0.7f, 1.1f}, {1, 2, 3}},
+        {"resized", {0, 5, 0}, {0.2f, 0.4f, 0.6f}, {4, 0.5f, 2}},
+    };
+    for (const Case& c : cases) {
+        tsxhost::ResetScene();
+        const tsxPOLYHEDRON cube = tsxCreateCube(1, 1, 2, 3);
+        tsxSceneAddObject(cube, 0);
+        TVec3f location = c.location, rotation = c.rotation, size = c.size;
+        tsxGNodeSetSize(cube, &size);
+        tsxGNodeSetRotation(cube, &rotation);
+        tsxGNodeSetLocation(cube, &location);
+
+        const SceneSnapshot& snapshot = Gather();
+        ASSERT_EQ(snapshot.InstanceCount(), 1u) << c.name;
+        const AffineRows& rows = snapshot.opaque[0].instances[0].rows;
+        const tsxhost::WorldMesh local = tsxhost::LocalMeshOf(cube);
+        const tsxhost::WorldMesh world = tsxhost::MeshOf(cube);
+        ASSERT_EQ(local.positions.size(), world.positions.size()) << c.name;
+        for (std::size_t i = 0; i < local.positions.size(); ++i) {
+            const TVec3f p = Transform(rows, local.positions[i]);
+            const TVec3f& q = world.positions[i];
+            EXPECT_NEAR(p.x, q.x, 1e-4f) << c.name << " vertex " << i;
+            EXPECT_NEAR(p.y, q.y, 1e-4f) << c.name << " vertex " << i;
+            EXPECT_NEAR(p.z, q.z, 1e-4f) << c.name << " vertex " << i;
+        }
+    }
+}
+
+TEST_F(SceneSnapshotTest, BallsAreUnitSpheresScaledToTheirRadius)
+{
+    const tsxMETABALL ball = AddBall({2, 3, 4}, kYellow);
+    const SceneSnapshot& snapshot = Gather();
+    ASSERT_EQ(snapshot.opaque.size(), 1u);
+    EXPECT_EQ(snapshot.opaque[0].mesh, &library.Sphere());
+    const AffineRows& rows = snapshot.opaque[0].instances[0].rows;
+    const float radius = tsxhost::PrimitiveRadius(ball);
+    ASSERT_GT(radius, 0.0f);
+    const TVec3f top = Transform(rows, {0, 0, 1});
+    EXPECT_NEAR(top.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(top.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(top.z, 4.0f + radius, 1e-5f);
+    EXPECT_EQ(snapshot.opaque[0].instances[0].color[1], 255);
+}
+
+TEST_F(SceneSnapshotTest, TranslucentObjectsAreBatchedApartAndSortedBackToFront)
+{
+    AddCube(1.0f, {0, 0, 0}, kRed);
+    AddCube(1.0f, {0, 0, 1}, TColorRGBA{0, 0, 255, 128}); // nearer the eye
+    AddCube(1.0f, {0, 0, -1}, TColorRGBA{0, 255, 0, 128}); // farther
+    AddCube(1.0f, {0, 0, 2}, TColorRGBA{255, 255, 255, 0}); // fully clear: nothing to blend
+    const SceneSnapshot& snapshot = Gather({0, 0, 10});
+    ASSERT_EQ(snapshot.opaque.size(), 1u);
+    EXPECT_EQ(snapshot.opaque[0].instances.size(), 1u);
+    ASSERT_EQ(snapshot.translucent.size(), 1u);
+    ASSERT_EQ(snapshot.translucent[0].instances.size(), 2u);
+    EXPECT_EQ(snapshot.translucent[0].instances[0].color[1], 255); // the farther one first
+    EXPECT_EQ(snapshot.translucent[0].instances[1].color[2], 255);
+}
+
+TEST_F(SceneSnapshotTest, MeshesOfVanishedGeometryAreEvictedAfterIdleFrames)
+{
+    const tsxPOLYHEDRON cube = AddCube(1.0f, {0, 0, 0}, kRed);
+    Gather();
+    library.EndFrame();
+    tsxSobjDelete(cube);
+    for (std::uint64_t frame = 0; frame < MeshLibrary::kIdleFramesBeforeEviction; ++frame) {
+        EXPECT_EQ(library.CachedCount(), 1u) << frame;
+        EXPECT_EQ(Gather().InstanceCount(), 0u);
+        library.EndFrame();
+    }
+    EXPECT_EQ(library.CachedCount(), 0u);
+}
+
+} // namespace
