@@ -38,6 +38,10 @@ private:
 
 class TKnob : public QWidget {
     Q_OBJECT
+    // The host application sets knobs that have no edit box through these,
+    // the way a script of the component library would.
+    Q_PROPERTY(float Value READ Value WRITE setValue)
+    Q_PROPERTY(int Position READ Position WRITE setPosition)
 public:
     explicit TKnob(QWidget* parent = nullptr);
     ~TKnob() override;

@@ -19,7 +19,7 @@ constexpr char FountainText[] = R"json({
      "color": [112, 104, 96]}
   ],
   "emitter": {"location": [0, 0, 0.41]},
-  "turbulence": {"location": [0, 0, 1.7]},
+  "turbulence": {"location": [0, 0, 2.6]},
   "materials": {
     "A": {"color": [255, 150, 40, 255]},
     "B": {"color": [130, 22, 8, 70]},
@@ -27,22 +27,22 @@ constexpr char FountainText[] = R"json({
   },
   "settings": {
     "ParticleCombo": "Spheres",
-    "SizeKnob": 0.09,
-    "FocusKnob": 0.85,
-    "PowerKnob": 0.085,
-    "RateKnob": 5,
-    "LifeSpanKnob": 85,
+    "SizeKnob": 0.08,
+    "FocusKnob": 0.9,
+    "PowerKnob": 0.1,
+    "RateKnob": 8,
+    "LifeSpanKnob": 100,
     "GravityKnob": 1,
     "VortexKnob": 0.012,
     "TurbKnob": 0.08,
     "TurbSpanKnob": 0.9,
     "RedTrack0": 255, "GreenTrack0": 214, "BlueTrack0": 80, "AlphaTrack0": 255,
-    "RedTrack1": 130, "GreenTrack1": 22, "BlueTrack1": 8, "AlphaTrack1": 40
+    "RedTrack1": 190, "GreenTrack1": 36, "BlueTrack1": 12, "AlphaTrack1": 110
   },
   "actions": [
     {"frame": 0, "click": "HideForces"}
   ],
-  "camera": {"target": [0, 0, 1.1], "distance": 9.5, "yaw": -58, "pitch": 16, "width": 640, "height": 480}
+  "camera": {"target": [0, 0, 1.3], "distance": 8, "yaw": -58, "pitch": 12, "width": 640, "height": 480}
 }
 )json";
 

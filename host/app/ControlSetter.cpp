@@ -168,7 +168,7 @@ private:
         if (knob->metaObject()->indexOfProperty("Value") < 0)
             return Fail("has no edit box to type into and offers no value to set");
         knob->setProperty("Value", float(*wanted));
-        const double took = knob->property("Value").toDouble();
+        const float took = knob->property("Value").toFloat();
         if (!ShowsNumber(took, *wanted))
             return Fail("cannot take " + setting_.value.text + ": it goes to " + NumberText(took));
         return true;

@@ -50,11 +50,26 @@ ControlValue ControlValue::FromFlag(bool flag)
     return {flag ? "on" : "off", std::nullopt, flag};
 }
 
-std::string NumberText(double number)
+namespace {
+
+template <typename Number>
+std::string ShortestText(Number number)
 {
     char buffer[64];
     const auto [end, problem] = std::to_chars(buffer, buffer + sizeof buffer, number);
     return problem == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+} // namespace
+
+std::string NumberText(double number)
+{
+    return ShortestText(number);
+}
+
+std::string NumberText(float number)
+{
+    return ShortestText(number);
 }
 
 } // namespace edhost

@@ -29,7 +29,8 @@ struct ControlSetting {
     std::string origin;
 };
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same number.
 std::string NumberText(double number);
+std::string NumberText(float number);
 
 } // namespace edhost

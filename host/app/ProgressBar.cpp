@@ -75,8 +75,9 @@ void ProgressBar::Frames(int done, int total)
 
 void ProgressBar::Export(double fraction)
 {
-    if (!Due(fraction >= 1))
+    if (exportDone_ || !Due(fraction >= 1))
         return;
+    exportDone_ = fraction >= 1;
     char text[120];
     std::snprintf(text, sizeof text, "export %s %3.0f%%", Bar(fraction).c_str(), std::clamp(fraction, 0.0, 1.0) * 100);
     Draw(text);

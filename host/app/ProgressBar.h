@@ -17,6 +17,8 @@ public:
 
     ProgressBar(std::ostream& out, std::string label, bool quiet, bool terminal, Clock clock = SteadySeconds);
 
+    // The run proper begins: frames per second count from here.
+    void Restart() { start_ = clock_(); }
     void Frames(int done, int total);
     void Export(double fraction);
     // Takes the bar away and writes `summary` on a line of its own.
@@ -42,6 +44,7 @@ private:
     double start_;
     double lastDrawn_ = -1;
     bool showing_ = false;
+    bool exportDone_ = false;
     int framesDone_ = 0;
     double framesElapsed_ = 0;
 };

@@ -51,8 +51,10 @@ struct ObjectDef {
     std::string origin; // "FILE:LINE: objects[N]" for messages
 };
 
+// The material made active before the slot's Get is clicked. Without a
+// colour it takes the colour of its colour shader.
 struct MaterialDef {
-    TColorRGBA color{200, 200, 200, 255};
+    std::optional<TColorRGBA> color;
     std::vector<std::pair<int, tsxhost::ShaderSpec>> shaders; // slot (tsxSHADER_*) → shader
 };
 

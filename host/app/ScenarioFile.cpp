@@ -1,6 +1,8 @@
 #include "ScenarioFile.h"
 
+#include "JsonChecker.h"
 #include "LocatedJson.h"
+#include "ScenarioShaders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,15 +19,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Thrown inside the reader only: the first fault ends the reading.
-struct ScenarioFault {
-    std::string message;
-};
-
-class ScenarioReader {
+class ScenarioReader : public JsonChecker {
 public:
     ScenarioReader(const LocatedJson& document, std::string source, std::string folder)
-        : document_(document), source_(std::move(source)), folder_(std::move(folder))
+        : JsonChecker(document, std::move(source)), folder_(std::move(folder))
     {
     }
 
@@ -63,103 +60,6 @@ public:
     }
 
 private:
-    std::string Where(const JsonPath& path) const
-    {
-        std::string where = source_ + ":" + std::to_string(document_.LineOf(path));
-        return path.empty() ? where : where + ": " + path;
-    }
-
-    [[noreturn]] void Fail(const JsonPath& path, const std::string& message) const
-    {
-        throw ScenarioFault{Where(path) + ": " + message};
-    }
-
-    void RequireObject(const Json& value, const JsonPath& path, const char* message) const
-    {
-        if (!value.is_object())
-            Fail(path, message);
-    }
-
-    void AllowKeys(const Json& object, const JsonPath& path, std::initializer_list<const char*> allowed) const
-    {
-        for (const auto& [key, value] : object.items()) {
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
-                std::string list;
-                for (const char* a : allowed)
-                    list += (list.empty() ? "" : ", ") + std::string(a);
-                Fail(MemberPath(path, key), "unknown key (known here: " + list + ")");
-            }
-        }
-    }
-
-    std::string Text(const Json& value, const JsonPath& path) const
-    {
-        if (!value.is_string())
-            Fail(path, "expected a text in quotes");
-        return value.get<std::string>();
-    }
-
-    bool Flag(const Json& value, const JsonPath& path) const
-    {
-        if (!value.is_boolean())
-            Fail(path, "expected true or false");
-        return value.get<bool>();
-    }
-
-    double Number(const Json& value, const JsonPath& path) const
-    {
-        if (!value.is_number())
-            Fail(path, "expected a number");
-        return value.get<double>();
-    }
-
-    float Positive(const Json& value, const JsonPath& path) const
-    {
-        const double number = Number(value, path);
-        if (!(number > 0) || number > 1e6)
-            Fail(path, "expected a positive number");
-        return float(number);
-    }
-
-    int Integer(const Json& value, const JsonPath& path, int low, int high) const
-    {
-        if (!value.is_number_integer())
-            Fail(path, "expected a whole number");
-        const auto number = value.get<long long>();
-        if (number < low || number > high)
-            Fail(path, "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
-        return int(number);
-    }
-
-    std::vector<double> Numbers(const Json& value, const JsonPath& path, std::size_t count, const char* shape) const
-    {
-        if (!value.is_array() || value.size() != count ||
-            std::any_of(value.begin(), value.end(), [](const Json& v) { return !v.is_number(); }))
-            Fail(path, std::string("expected ") + shape);
-        std::vector<double> numbers;
-        for (const Json& v : value)
-            numbers.push_back(v.get<double>());
-        return numbers;
-    }
-
-    TVec3f Vector(const Json& value, const JsonPath& path) const
-    {
-        const std::vector<double> n = Numbers(value, path, 3, "[x, y, z]");
-        return {float(n[0]), float(n[1]), float(n[2])};
-    }
-
-    TColorRGBA ByteColor(const Json& value, const JsonPath& path) const
-    {
-        const bool shaped = value.is_array() && (value.size() == 3 || value.size() == 4) &&
-                            std::all_of(value.begin(), value.end(), [](const Json& v) {
-                                return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 255;
-                            });
-        if (!shaped)
-            Fail(path, "expected [red, green, blue] or [red, green, blue, alpha], whole numbers from 0 to 255");
-        const auto byte = [&](std::size_t i) { return uint8_t(value[i].get<int>()); };
-        return {byte(0), byte(1), byte(2), value.size() == 4 ? byte(3) : uint8_t(255)};
-    }
-
     // ---- placement ----
 
     PlacementKeyDef Key(const Json& value, const JsonPath& path, bool needsFrame) const
@@ -210,14 +110,6 @@ private:
         }
         std::sort(track.keys.begin(), track.keys.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
         return track;
-    }
-
-    static std::string Joined(const std::vector<const char*>& words)
-    {
-        std::string list;
-        for (const char* w : words)
-            list += (list.empty() ? "" : ", ") + std::string(w);
-        return list;
     }
 
     // ---- objects ----
@@ -291,6 +183,8 @@ private:
         }
         if (object.shape == ObjectDef::Shape::Plane)
             Fail(at, "expected a positive number");
+        if (!size.is_array())
+            Fail(at, "expected a positive number or [x, y, z] of positive numbers");
         object.cubeSize = Vector(size, at);
         if (!(object.cubeSize.x > 0 && object.cubeSize.y > 0 && object.cubeSize.z > 0))
             Fail(at, "expected a positive number or [x, y, z] of positive numbers");
@@ -329,85 +223,8 @@ private:
                                                      {"transparency", tsxSHADER_TRANSPARENCY}};
         for (const auto& [name, slot] : slots)
             if (shaders.contains(name))
-                material.shaders.emplace_back(slot, Shader(shaders[name], MemberPath(at, name)));
+                material.shaders.emplace_back(slot, ReadShader(document_, source_, shaders[name], MemberPath(at, name)));
         return material;
-    }
-
-    tsxhost::ShaderSpec Shader(const Json& value, const JsonPath& path) const
-    {
-        RequireObject(value, path, "expected a shader: {\"name\": \"...\", \"params\": [...]}");
-        AllowKeys(value, path, {"name", "params"});
-        tsxhost::ShaderSpec shader;
-        if (!value.contains("name"))
-            Fail(path, "a shader needs a \"name\"");
-        shader.name = Text(value["name"], MemberPath(path, "name"));
-        if (shader.name.empty() || shader.name.size() >= tsxSHADER_NAME_SIZE)
-            Fail(MemberPath(path, "name"), "a shader name has 1 to 255 characters");
-        if (!value.contains("params"))
-            return shader;
-        const Json& params = value["params"];
-        const JsonPath at = MemberPath(path, "params");
-        if (!params.is_array())
-            Fail(at, "expected a list of parameters");
-        for (std::size_t i = 0; i < params.size(); ++i)
-            shader.params.push_back(Param(params[i], ElementPath(at, i)));
-        return shader;
-    }
-
-    template <typename T>
-    static std::vector<uint8_t> Bytes(const T* values, std::size_t count)
-    {
-        std::vector<uint8_t> bytes(sizeof(T) * count);
-        std::memcpy(bytes.data(), values, bytes.size());
-        return bytes;
-    }
-
-    tsxhost::ShaderParam Param(const Json& value, const JsonPath& path) const
-    {
-        RequireObject(value, path, "expected a parameter: {\"name\": \"...\", \"float\": 0.5}");
-        AllowKeys(value, path, {"name", "float", "int", "color", "vector", "text", "table", "shader"});
-        if (!value.contains("name") || value.size() != 2)
-            Fail(path, "a parameter has a \"name\" and one value: float, int, color, vector, text, table or shader");
-        tsxhost::ShaderParam param;
-        param.name = Text(value["name"], MemberPath(path, "name"));
-        const auto& [kind, v] = *std::find_if(value.items().begin(), value.items().end(),
-                                              [](const auto& item) { return item.key() != "name"; });
-        const JsonPath at = MemberPath(path, kind);
-        if (kind == "float") {
-            const float f = float(Number(v, at));
-            param = {param.name, tsxPARAM_FLOAT, Bytes(&f, 1), {}, true, {}};
-        } else if (kind == "int") {
-            const int32_t n = Integer(v, at, INT32_MIN, INT32_MAX);
-            param = {param.name, tsxPARAM_INT, Bytes(&n, 1), {}, true, {}};
-        } else if (kind == "color") {
-            const std::vector<double> n = Numbers(v, at, 4, "[red, green, blue, alpha] from 0 to 1");
-            const float rgba[4] = {float(n[0]), float(n[1]), float(n[2]), float(n[3])};
-            param = {param.name, tsxPARAM_COLOR, Bytes(rgba, 4), {}, true, {}};
-        } else if (kind == "vector") {
-            const TVec3f vec = Vector(v, at);
-            param = {param.name, tsxPARAM_VECTOR, Bytes(&vec, 1), {}, true, {}};
-        } else if (kind == "text") {
-            param = {param.name, tsxPARAM_TEXT, {}, Text(v, at), true, {}};
-        } else if (kind == "table") {
-            param = {param.name, tsxPARAM_TABLE, Table(v, at), {}, true, {}};
-        } else {
-            param = {param.name, tsxPARAM_SHADER, {}, {}, true, {Shader(v, at)}};
-        }
-        return param;
-    }
-
-    std::vector<uint8_t> Table(const Json& value, const JsonPath& path) const
-    {
-        const bool bytes = value.is_array() && value.size() > 0 && value.size() <= tsxPARAM_MAX_DATA &&
-                           std::all_of(value.begin(), value.end(), [](const Json& b) {
-                               return b.is_number_integer() && b.get<long long>() >= 0 && b.get<long long>() <= 255;
-                           });
-        if (!bytes)
-            Fail(path, "expected a list of 1 to 512 bytes (whole numbers from 0 to 255)");
-        std::vector<uint8_t> table;
-        for (const Json& b : value)
-            table.push_back(uint8_t(b.get<int>()));
-        return table;
     }
 
     // ---- settings and actions ----
@@ -497,8 +314,6 @@ private:
         return camera;
     }
 
-    const LocatedJson& document_;
-    std::string source_;
     std::string folder_;
 };
 
@@ -538,7 +353,7 @@ std::optional<Scenario> ParseScenario(const std::string& text, const std::string
     }
     try {
         return ScenarioReader(*document, source, folder).Read();
-    } catch (const ScenarioFault& fault) {
+    } catch (const JsonFault& fault) {
         error = fault.message;
         return std::nullopt;
     }

@@ -1,0 +1,43 @@
+// HeadlessOptions — the command lines of `record` and `preview`.
+#pragma once
+
+#include "CommandLine.h"
+#include "ControlValue.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace edhost {
+
+enum class HeadlessMode { Record, Preview };
+
+inline constexpr int DefaultFrames = 120;
+
+struct HeadlessOptions {
+    HeadlessMode mode = HeadlessMode::Record;
+    std::optional<int> frames; // else the scenario's, else DefaultFrames
+    std::string scenario;
+    std::vector<ControlSetting> sets;
+    bool realtime = false;
+    bool quiet = false;
+    std::string module;   // the plug-in module to load
+    std::string output;   // record: OUT.glb or OUT.gltf
+    std::string pngDir;   // preview: where the pictures go
+    int every = 1;        // preview: a picture every K frames
+    std::string keysDump; // record, for tests: the host's keys as JSON
+};
+
+inline constexpr char RecordUsage[] =
+    "[--frames N] [--scenario NAME|FILE.json] [--set CONTROL=VALUE]... [--realtime] [--quiet] [--module FILE] "
+    "-o OUT.glb|OUT.gltf";
+inline constexpr char PreviewUsage[] =
+    "[--frames N] [--scenario NAME|FILE.json] [--set CONTROL=VALUE]... [--realtime] [--quiet] [--module FILE] "
+    "--png DIR [--every K]";
+
+// The options, or nothing with `error` saying what is wrong.
+std::optional<HeadlessOptions> ParseHeadlessOptions(HeadlessMode mode, const Arguments& args, std::string& error);
+
+const char* ModeName(HeadlessMode mode);
+
+} // namespace edhost

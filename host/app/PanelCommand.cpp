@@ -1,0 +1,104 @@
+// `panel --png DIR`: the tool window opened headless and pictured on each of
+// its pages, as a user who turns the pages would see it. The host reaches
+// the window only as Qt widgets: the pages are the tabs of its page control,
+// and each picture is named after its page: 0-emission.png, 1-flow.png, …
+#include "HeadlessCommands.h"
+
+#include "HeadlessHost.h"
+#include "OutputPaths.h"
+#include "PngWriter.h"
+
+#include <QCoreApplication>
+#include <QTabWidget>
+
+#include <filesystem>
+
+namespace edhost {
+
+namespace {
+
+struct PanelOptions {
+    std::string dir;
+    std::string module = DefaultModulePath();
+};
+
+std::optional<PanelOptions> ParsePanel(const Arguments& args, std::string& error)
+{
+    PanelOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool takesValue = args[i] == "--png" || args[i] == "--module";
+        if (!takesValue) {
+            error = "unknown option '" + args[i] + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = args[i] + " needs a value";
+            return std::nullopt;
+        }
+        (args[i] == "--png" ? options.dir : options.module) = args[i + 1];
+        ++i;
+    }
+    if (options.dir.empty()) {
+        error = "say where the pictures go: --png DIR";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string PictureName(int page, const QString& caption)
+{
+    QString name = caption.toLower().remove(QLatin1Char('&'));
+    name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return std::to_string(page) + "-" + name.toStdString() + ".png";
+}
+
+bool WritePages(QWidget* window, const std::string& dir, std::ostream& out, std::string& error)
+{
+    auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    if (pages == nullptr) {
+        error = "the tool window has no page control";
+        return false;
+    }
+    const int shown = pages->currentIndex();
+    bool written = true;
+    for (int page = 0; page < pages->count() && written; ++page) {
+        pages->setCurrentIndex(page);
+        QCoreApplication::processEvents(); // the page lays itself out and paints once
+        const std::string path = (std::filesystem::path(dir) / PictureName(page, pages->tabText(page))).string();
+        written = WritePngAtomically(window->grab().toImage(), path, error);
+        if (written)
+            out << path << '\n';
+    }
+    pages->setCurrentIndex(shown);
+    return written;
+}
+
+} // namespace
+
+int RunPanel(const Arguments& args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    const std::optional<PanelOptions> options = ParsePanel(args, error);
+    if (!options) {
+        err << "panel: " << error << "\nusage: emberdrift-host panel " << PanelUsage << '\n';
+        return ExitUsage;
+    }
+    bool created = false;
+    if (!PrepareFolder(options->dir, created, error)) {
+        err << "panel: " << error << '\n';
+        return ExitUsage;
+    }
+    HeadlessHost host(false);
+    if (!host.LoadModule(options->module, error)) {
+        err << "panel: " << error << '\n';
+        return ExitUsage;
+    }
+    QWidget* window = host.OpenToolWindow(error);
+    if (window == nullptr || !WritePages(window, options->dir, out, error)) {
+        err << "panel: " << error << '\n';
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+} // namespace edhost

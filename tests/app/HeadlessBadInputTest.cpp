@@ -1,0 +1,88 @@
+// Bad input to `record` and `preview`: one clear message, exit status 2,
+// and nothing written — no output file, no temporary file, no pictures.
+#include "HeadlessTestSupport.h"
+
+namespace {
+
+constexpr char WrongType[] = R"json({
+  "settings": {
+    "GravityKnob": 0.5,
+    "RateKnob": [1, 2]
+  }
+}
+)json";
+
+// The shatter run is a preview of its own: no part of a recording.
+constexpr char ShatterInRecording[] = R"json({
+  "actions": [{"frame": 3, "click": "Shatter"}]
+}
+)json";
+
+// Fine until frame 2, when the setting cannot be made.
+constexpr char LateFault[] = R"json({
+  "actions": [
+    {"frame": 2, "set": {"RedTrack0": 999}}
+  ]
+}
+)json";
+
+struct BadInput {
+    const char* what;
+    QStringList args;    // after the output options
+    std::string message; // the start of the one line on standard error
+};
+
+TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
+{
+    QTemporaryDir dir;
+    const QString wrongType = QString::fromStdString(WriteText(dir, "wrong.json", WrongType));
+    const QString late = QString::fromStdString(WriteText(dir, "late.json", LateFault));
+    const QString shatter = QString::fromStdString(WriteText(dir, "shatter.json", ShatterInRecording));
+    const QString notes = QString::fromStdString(WriteText(dir, "notes.txt", "not a module\n"));
+    const QString out = dir.filePath(QStringLiteral("out.glb"));
+    const QString pictures = dir.filePath(QStringLiteral("pictures"));
+    const QStringList record = {QStringLiteral("record"), QStringLiteral("--frames"), QStringLiteral("4"),
+                                QStringLiteral("-o"), out};
+    const QStringList preview = {QStringLiteral("preview"), QStringLiteral("--frames"), QStringLiteral("4"),
+                                 QStringLiteral("--png"), pictures};
+    const std::string folder = dir.path().toStdString();
+
+    const BadInput cases[] = {
+        {"an unknown control", record + QStringList{"--set", "GravityKnb=0.5"},
+         "record: --set GravityKnb=0.5: no control named 'GravityKnb' in the tool window"},
+        {"an unknown option", record + QStringList{"--speed", "2"}, "record: unknown option '--speed'"},
+        {"a value beyond a knob's range", record + QStringList{"--set", "FocusKnob=20"},
+         "record: --set FocusKnob=20: FocusKnob cannot take 20: it goes to 0.99"},
+        {"an item the list does not hold", record + QStringList{"--set", "ParticleCombo=Triangles"},
+         "record: --set ParticleCombo=Triangles: ParticleCombo has no item 'Triangles'"},
+        {"a check box set to a number", record + QStringList{"--set", "AutoCount=2"},
+         "record: --set AutoCount=2: AutoCount takes on or off, not '2'"},
+        {"a malformed scenario", record + QStringList{"--scenario", wrongType},
+         "record: " + wrongType.toStdString() + ":4: settings.RateKnob: expected a number, true or false, or a text"},
+        {"an unreadable scenario", record + QStringList{"--scenario", dir.filePath(QStringLiteral("none.json"))},
+         "record: cannot read scenario '" + folder + "/none.json': no such file"},
+        {"an unwritable output", {"record", "-o", notes + "/out.glb"},
+         "record: cannot write '" + notes.toStdString() + "/out.glb': no folder"},
+        {"a module that does not load", record + QStringList{"--module", notes},
+         "record: cannot load module '" + notes.toStdString() + "': not a loadable module"},
+        {"a setting that fails between frames", record + QStringList{"--scenario", late},
+         "record: " + late.toStdString() + ":3: actions[0].set.RedTrack0: RedTrack0 takes a whole number"},
+        {"a shatter in a recording", record + QStringList{"--scenario", shatter},
+         "record: " + shatter.toStdString() + ":2: actions[0].click: Shatter runs a preview of its own"},
+        {"a preview whose setting fails between frames", preview + QStringList{"--scenario", late},
+         "preview: " + late.toStdString() + ":3: actions[0].set.RedTrack0: RedTrack0 takes a whole number"},
+    };
+    for (const BadInput& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        const HostRun run = RunHost(bad.args);
+        EXPECT_EQ(run.code, 2);
+        const std::vector<std::string> lines = Lines(run.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].rfind(bad.message, 0), 0u) << lines[0];
+        // Only a wrong command line is followed by its usage.
+        EXPECT_TRUE(lines.size() == 1 || (lines.size() == 2 && lines[1].rfind("usage: ", 0) == 0)) << run.err;
+        EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"late.json", "notes.txt", "shatter.json", "wrong.json"}));
+    }
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// `emberdrift-host record` run as a user runs it: the file it writes is
+// valid glTF and carries exactly what the host recorded; a moving emitter
+// and captured materials show in the recording.
+#include "HeadlessTestSupport.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr float Close = 1e-5f;
+
+QStringList Args(std::initializer_list<std::string> words)
+{
+    QStringList list;
+    for (const std::string& w : words)
+        list << QString::fromStdString(w);
+    return list;
+}
+
+// Counts what differs between the exported channels and the host's keys,
+// and says where the first difference is.
+struct Mismatches {
+    int count = 0;
+    std::string first;
+
+    void Check(bool same, const std::string& where)
+    {
+        if (!same && count++ == 0)
+            first = where;
+    }
+};
+
+std::string At(std::size_t node, const char* what, int frame)
+{
+    std::ostringstream text;
+    text << "node " << node << " " << what << " at frame " << frame;
+    return text.str();
+}
+
+// The sample of a STEP channel in force at `time`.
+std::size_t SampleAt(const std::vector<float>& times, float time)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < times.size(); ++i)
+        if (times[i] <= time + Close)
+            at = i;
+    return at;
+}
+
+void CompareNode(const tinygltf::Model& model, std::size_t node, const nlohmann::json& keys, float rate,
+                 Mismatches& mismatches)
+{
+    const tinygltf::Animation& animation = model.animations.at(0);
+    const nlohmann::json& placement = keys["placement"];
+    const nlohmann::json& visibility = keys["visibility"];
+    const int translation = SamplerFor(animation, int(node), "translation");
+    mismatches.Check((translation >= 0) == !placement.empty(), At(node, "translation channel", 0));
+    if (translation >= 0 && !placement.empty()) {
+        const tinygltf::AnimationSampler& sampler = animation.samplers.at(std::size_t(translation));
+        const std::vector<float> times = AccessorValues(model, sampler.input);
+        const std::vector<float> values = AccessorValues(model, sampler.output);
+        mismatches.Check(times.size() == placement.size(), At(node, "number of translation keys", 0));
+        for (std::size_t k = 0; k < std::min(times.size(), placement.size()); ++k) {
+            const int frame = placement[k][0];
+            const float x = placement[k][1], y = placement[k][2], z = placement[k][3];
+            // z up in the host, y up in glTF: (x, y, z) → (x, z, -y).
+            mismatches.Check(std::fabs(times[k] - frame / rate) < Close, At(node, "key time", frame));
+            mismatches.Check(std::fabs(values[3 * k] - x) < Close && std::fabs(values[3 * k + 1] - z) < Close &&
+                                 std::fabs(values[3 * k + 2] + y) < Close,
+                             At(node, "translation", frame));
+        }
+    }
+    if (visibility.empty())
+        return;
+    const std::string pointer = "/nodes/" + std::to_string(node) + "/extensions/KHR_node_visibility/visible";
+    const int shown = PointerSamplerFor(animation, pointer);
+    const int scale = SamplerFor(animation, int(node), "scale");
+    mismatches.Check(shown >= 0 && scale >= 0, At(node, "visibility channels", 0));
+    if (shown < 0 || scale < 0)
+        return;
+    const auto& visibleSampler = animation.samplers.at(std::size_t(shown));
+    const std::vector<float> visibleTimes = AccessorValues(model, visibleSampler.input);
+    const std::vector<float> visibleValues = AccessorValues(model, visibleSampler.output);
+    const auto& scaleSampler = animation.samplers.at(std::size_t(scale));
+    const std::vector<float> scaleTimes = AccessorValues(model, scaleSampler.input);
+    const std::vector<float> scales = AccessorValues(model, scaleSampler.output);
+    mismatches.Check(visibleTimes.size() == visibility.size(), At(node, "number of visibility keys", 0));
+    for (std::size_t k = 0; k < std::min(visibleTimes.size(), visibility.size()); ++k) {
+        const int frame = visibility[k][0];
+        const bool visible = visibility[k][1] == 1;
+        mismatches.Check(std::fabs(visibleTimes[k] - frame / rate) < Close && (visibleValues[k] == 1) == visible,
+                         At(node, "visibility", frame));
+        const std::size_t s = SampleAt(scaleTimes, frame / rate);
+        const bool zero = scales[3 * s] == 0 && scales[3 * s + 1] == 0 && scales[3 * s + 2] == 0;
+        mismatches.Check(zero == !visible, At(node, "scale 0 exactly while hidden", frame));
+    }
+}
+
+TEST(HeadlessRecord, PlainRunGivesAValidFileWithTheHostsKeysFrameByFrame)
+{
+    QTemporaryDir dir;
+    const std::string glb = dir.filePath(QStringLiteral("plain.glb")).toStdString();
+    const std::string dump = dir.filePath(QStringLiteral("keys.json")).toStdString();
+    const HostRun run = RunHost(Args({"record", "--scenario", "plain", "--frames", "12", "-o", glb, "--dump-keys", dump}));
+    ASSERT_EQ(run.code, 0) << run.err;
+    // Standard error is no terminal here: no bar, the summary line alone.
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_EQ(lines[0].rfind("record: 12 frames in ", 0), 0u) << lines[0];
+
+    tinygltf::Model model;
+    std::string error;
+    ASSERT_TRUE(LoadGlb(glb, model, error)) << error;
+    const nlohmann::json keys = ReadJson(dump);
+    const nlohmann::json& objects = keys["objects"];
+    ASSERT_EQ(model.nodes.size(), objects.size());
+    ASSERT_EQ(model.animations.size(), 1u);
+    const float rate = keys["frameRate"];
+    int born = 0;
+    Mismatches mismatches;
+    for (std::size_t node = 0; node < objects.size(); ++node) {
+        if (!objects[node]["name"].get<std::string>().empty())
+            mismatches.Check(model.nodes[node].name == objects[node]["name"], At(node, "name", 0));
+        for (const nlohmann::json& key : objects[node]["visibility"])
+            born += key[1] == 1 ? 1 : 0;
+        CompareNode(model, node, objects[node], rate, mismatches);
+    }
+    EXPECT_EQ(mismatches.count, 0) << "first difference: " << mismatches.first;
+    // The panel's starting values: one birth per frame, none dying yet.
+    EXPECT_EQ(born, 12);
+
+    if (!ValidatorAvailable())
+        GTEST_SKIP() << "the glTF validator is not installed (./emberdrift installs it in tools/node_modules)";
+    std::string report;
+    EXPECT_EQ(Validate(glb, report), 0) << report;
+}
+
+constexpr char MovingEmitter[] = R"json({
+  "frames": 21,
+  "emitter": {"keys": [{"frame": 0, "location": [-2, 0, 0]}, {"frame": 20, "location": [2, 0, 0]}]},
+  "materials": {
+    "A": {"color": [255, 150, 40, 255]},
+    "B": {"color": [130, 22, 8, 51]},
+    "C": {"color": [250, 210, 80, 255]}
+  },
+  "settings": {"RateKnob": 1, "LifeSpanKnob": 4, "FocusKnob": 0.99}
+}
+)json";
+
+TEST(HeadlessRecord, ParticlesAreBornAlongTheEmittersPathAndTakeTheCapturedMaterials)
+{
+    QTemporaryDir dir;
+    const std::string scenario = WriteText(dir, "moving.json", MovingEmitter);
+    const std::string glb = dir.filePath(QStringLiteral("moving.glb")).toStdString();
+    const std::string dump = dir.filePath(QStringLiteral("keys.json")).toStdString();
+    const HostRun run = RunHost(Args({"record", "--scenario", scenario, "-o", glb, "--dump-keys", dump}));
+    ASSERT_EQ(run.code, 0) << run.err;
+
+    const nlohmann::json objects = ReadJson(dump)["objects"];
+    // The emitter goes evenly from x = -2 at frame 0 to x = 2 at frame 20.
+    const auto emitterX = [](int frame) { return -2.0f + 0.2f * float(frame); };
+    std::map<int, float> bornAt; // birth frame → x of the newborn
+    std::size_t withMaterialKeys = 0, particles = 0;
+    bool emitterKeyed = false;
+    for (const nlohmann::json& object : objects) {
+        const nlohmann::json& placement = object["placement"];
+        if (object["visibility"].empty()) {
+            // Only the emitter moves without showing or hiding.
+            for (const nlohmann::json& key : placement)
+                if (key[0] == 10)
+                    emitterKeyed = std::fabs(key[1].get<float>() - emitterX(10)) < Close;
+            continue;
+        }
+        ++particles;
+        withMaterialKeys += object["materialKeys"].get<std::size_t>() > 0 ? 1 : 0;
+        for (const nlohmann::json& shown : object["visibility"]) {
+            if (shown[1] != 1)
+                continue;
+            for (const nlohmann::json& key : placement)
+                if (key[0] == shown[0])
+                    bornAt[key[0].get<int>()] = key[1].get<float>();
+        }
+    }
+    EXPECT_TRUE(emitterKeyed) << "the emitter's own path is not in the recording";
+    EXPECT_GT(particles, 0u);
+    EXPECT_EQ(withMaterialKeys, particles);
+    ASSERT_GE(bornAt.size(), 6u);
+    for (const auto& [frame, x] : bornAt)
+        EXPECT_NEAR(x, emitterX(frame), Close) << "born at frame " << frame;
+
+    // Materials C (at birth) and B (at the end of a life) as base-colour
+    // animation: B is the translucent one.
+    tinygltf::Model model;
+    std::string error;
+    ASSERT_TRUE(LoadGlb(glb, model, error)) << error;
+    std::set<float> alphas;
+    for (const tinygltf::AnimationChannel& channel : model.animations.at(0).channels) {
+        const auto pointer = channel.target_extensions.find("KHR_animation_pointer");
+        if (pointer == channel.target_extensions.end() ||
+            pointer->second.Get("pointer").Get<std::string>().find("/baseColorFactor") == std::string::npos)
+            continue;
+        const std::vector<float> colours =
+            AccessorValues(model, model.animations[0].samplers.at(std::size_t(channel.sampler)).output);
+        for (std::size_t i = 3; i < colours.size(); i += 4)
+            alphas.insert(std::round(colours[i] * 255));
+    }
+    EXPECT_EQ(alphas, (std::set<float>{51, 255}));
+}
+
+} // namespace
