@@ -407,10 +407,13 @@ QColor TKnobEdit::FontColor() const
     return palette().color(QPalette::Text);
 }
 
+// Only live text takes the colour: a disabled box keeps the system's greyed
+// text, whatever was typed into it before.
 void TKnobEdit::setFontColor(const QColor& color)
 {
     QPalette colors = palette();
-    colors.setColor(QPalette::Text, color);
+    colors.setColor(QPalette::Active, QPalette::Text, color);
+    colors.setColor(QPalette::Inactive, QPalette::Text, color);
     setPalette(colors);
 }
 

@@ -176,6 +176,19 @@ TEST_F(KnobEditTest, TypingShowsRedUntilEnter)
     EXPECT_EQ(edit->FontColor(), normal);
 }
 
+// The typed-value colour is the colour of live text only: a box disabled
+// after a commit still shows its text greyed out.
+TEST_F(KnobEditTest, ADisabledBoxGreysItsTextAfterACommit)
+{
+    const QColor greyed = edit->palette().color(QPalette::Disabled, QPalette::Text);
+    ASSERT_NE(greyed, normal);
+    Type("0.5");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(edit->FontColor(), normal);
+    edit->setEnabled(false);
+    EXPECT_EQ(edit->palette().color(QPalette::Disabled, QPalette::Text), greyed);
+}
+
 TEST_F(KnobEditTest, ArrowKeysDoNotMarkTheTextAsEdited)
 {
     QTest::keyClick(edit, Qt::Key_Left);

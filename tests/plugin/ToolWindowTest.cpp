@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <functional>
@@ -71,6 +72,42 @@ TEST_F(ToolWindow, ALeftClickAfterHidingShowsTheSameWindowAsTheUserLeftIt)
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->size(), QSize(400, 300));
     }
+}
+
+// The host deactivates the tool while its preview runs: the window goes,
+// the particles go on moving in the host's views until Stop.
+TEST_F(ToolWindow, DeactivationDuringThePreviewHidesTheWindowAndTheLoopGoesOn)
+{
+    module.leftClick();
+    QWidget* window = TheToolWindow();
+    ASSERT_NE(window, nullptr);
+    auto* start = window->findChild<QToolButton*>(QStringLiteral("Start"));
+    auto* stop = window->findChild<QToolButton*>(QStringLiteral("ToolButton9"));
+    ASSERT_TRUE(start && stop);
+
+    constexpr int DeactivatedAt = 2;
+    constexpr int StoppedAt = 6;
+    constexpr int Runaway = 500;
+    int frames = 0;
+    bool hiddenAndStillDown = false;
+    tsxhost::SetRefreshHook([&](tsxhost::Refresh) {
+        ++frames;
+        if (frames == DeactivatedAt)
+            module.deactivate();
+        if (frames == StoppedAt) {
+            hiddenAndStillDown = !window->isVisible() && start->isChecked();
+            stop->click();
+        }
+        if (frames == Runaway)
+            stop->click();
+    });
+    start->click(); // returns when the loop has ended
+    tsxhost::SetRefreshHook(nullptr);
+
+    EXPECT_TRUE(hiddenAndStillDown);
+    EXPECT_EQ(frames, StoppedAt);
+    EXPECT_FALSE(start->isChecked());
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(ToolWindow, IsATopLevelWindowOwnedByTheMainView)
