@@ -148,6 +148,31 @@ TEST_F(EmitTest, EmitterTurnedToWorldYSpreadsInTheYZPlane)
     EXPECT_GT(widest, 0.1 * Power);
 }
 
+// The vortex jitter knob is held for the panel only: no birth reads it.
+TEST_F(EmitTest, VortexJitterChangesNothing)
+{
+    Settings.Vortex = 0.25f;
+    Settings.SpinJitter = 1.0f;
+    Settings.Spin = TVec3f{1.0f, 1.0f, 1.0f};
+    struct Birth {
+        TVec3f velocity, spin;
+        float vortexRate;
+        uint32_t randomState;
+    };
+    Birth births[2];
+    const float jitters[2] = {0.0f, 5.0f};
+    for (int k = 0; k < 2; ++k) {
+        SetRandomStateForTesting(4242u);
+        Settings.VortexJitter = jitters[k];
+        EmitParticle(particle);
+        births[k] = {particle->Velocity, particle->Spin, particle->VortexRate, RandomStateForTesting()};
+    }
+    EXPECT_VEC3_NEAR(births[1].velocity, births[0].velocity.x, births[0].velocity.y, births[0].velocity.z, 0.0);
+    EXPECT_VEC3_NEAR(births[1].spin, births[0].spin.x, births[0].spin.y, births[0].spin.z, 0.0);
+    EXPECT_EQ(births[1].vortexRate, 0.25f);
+    EXPECT_EQ(births[1].randomState, births[0].randomState);
+}
+
 struct SpinCase {
     const char* name;
     float jitter;

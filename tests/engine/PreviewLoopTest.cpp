@@ -134,6 +134,35 @@ TEST_F(PreviewLoopTest, EmitterMotionCarriesTheWholeCloud)
     }
 }
 
+// Mass is read for every particle every frame, Size only at a birth.
+TEST_F(PreviewLoopTest, MassChangeReachesEveryParticleSizeChangeOnlyNewborns)
+{
+    Settings.MaxCount = 4;
+    Settings.Size = 0.1f;
+    ResetPool();
+    std::vector<double> masses;
+    std::vector<float> sizes, shownSizes;
+    LoopDriver::BetweenFrames = [&](int frame) {
+        if (frame == 2) {
+            Settings.Mass = 7.0f;
+            Settings.Size = 0.3f;
+        }
+        if (frame != 3)
+            return;
+        for (std::size_t i = 0; i < 4; ++i) {
+            masses.push_back(Particle(i)->Mass);
+            sizes.push_back(Particle(i)->Size.x);
+            shownSizes.push_back(tsxhost::PlacementOf(Particle(i)->Node).size.x);
+        }
+    };
+    RunPreview(3);
+    // Particles 0 and 1 were born before the change, 2 after it, 3 not yet.
+    EXPECT_EQ(masses, (std::vector<double>{7.0, 7.0, 7.0, 7.0}));
+    EXPECT_EQ(sizes, (std::vector<float>{0.1f, 0.1f, 0.3f, 0.1f}));
+    for (std::size_t i = 0; i < shownSizes.size(); ++i)
+        EXPECT_NEAR(shownSizes[i], sizes[i], 1e-6) << "particle " << i;
+}
+
 // The object shows the particle's path turned about the emission axis by the
 // accumulated vortex angle, afresh every frame.
 TEST_F(PreviewLoopTest, VortexTurnsTheObjectByTheAccumulatedAngle)

@@ -1,6 +1,7 @@
 #include "LoopTestSupport.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -148,6 +149,36 @@ TEST_F(RecordLoopTest, EmptySlotsChangeNoMaterial)
     EXPECT_EQ(Visibility(Particle(0)->Node),
               (std::vector<std::pair<int, bool>>{{0, true}, {4, false}, {5, true}, {9, false}, {10, true}}));
 }
+
+struct SlotCase {
+    const char* name;
+    bool withB, withC;
+    std::vector<std::pair<int, char>> materialKeys; // over 12 frames
+};
+
+class RecordSlotTest : public RecordLoopTest, public ::testing::WithParamInterface<SlotCase> {};
+
+// Each slot acts on its own: C only at births, B only at ends of life and in
+// the closing pass (the life born at 10 would end at 14).
+TEST_P(RecordSlotTest, AnEmptySlotLeavesOnlyTheOtherSlotsKeys)
+{
+    const SlotCase& c = GetParam();
+    if (!c.withB)
+        MaterialB = 0;
+    if (!c.withC)
+        MaterialC = 0;
+    ResetPool();
+    RunRecord(12);
+    EXPECT_EQ(MaterialLooks(MaterialOf(0)), c.materialKeys);
+    EXPECT_EQ(Visibility(Particle(0)->Node),
+              (std::vector<std::pair<int, bool>>{{0, true}, {4, false}, {5, true}, {9, false}, {10, true}}));
+    EXPECT_EQ(PlacementFrames(Particle(0)->Node), Range(0, 11));
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, RecordSlotTest,
+                         ::testing::Values(SlotCase{"OnlyB", true, false, {{3, 'B'}, {8, 'B'}, {14, 'B'}}},
+                                           SlotCase{"OnlyC", false, true, {{0, 'C'}, {5, 'C'}, {10, 'C'}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordLoopTest, StartPaintsEveryParticleWithMaterialA)
 {

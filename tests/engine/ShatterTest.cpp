@@ -1,8 +1,10 @@
 #include "LoopTestSupport.h"
 
+#include "Decimate.h"
 #include "Shatter.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -127,6 +129,44 @@ TEST_F(ShatterTest, ReplacesThePool)
     for (tsxHANDLE node : poolNodes)
         EXPECT_FALSE(tsxhost::IsLive(node));
     EXPECT_TRUE(ParticleList->empty());
+}
+
+// A face that fails to become a slab ends the shatter there: the slabs made
+// for the faces before it stay in the pool and in the scene, no preview runs
+// and the object stays visible. Tried with a failure at every host call.
+TEST_F(ShatterTest, AFailingFaceLeavesTheEarlierSlabsAndRunsNoPreview)
+{
+    int failures = 0, failuresAfterASlab = 0;
+    for (std::uint64_t failing = 1; failing <= 400; ++failing) {
+        SCOPED_TRACE("failing call " + std::to_string(failing));
+        tsxhost::ResetScene();
+        ResetEngineForTesting();
+        LoopDriver::Reset();
+        LoopDriver::Install();
+        const tsxPOLYHEDRON cube = AddSelectedCube();
+        tsxhost::FailAtCall(failing);
+        try {
+            ShatterSelection();
+            tsxhost::FailAtCall(0);
+            continue;
+        } catch (const EFaceToSolid& e) {
+            tsxhost::FailAtCall(0);
+            // A refused face count reads as an index out of range.
+            const std::string message = e.what();
+            EXPECT_TRUE(message == "FaceToSolid failed." || message == "FaceToSolid: Bad paramters") << message;
+        }
+        ++failures;
+        EXPECT_EQ(LoopDriver::FramesDone, 0);
+        EXPECT_FALSE(Running);
+        EXPECT_TRUE(tsxhost::IsVisible(cube));
+        ASSERT_NE(ParticleList, nullptr);
+        for (std::size_t i = 0; i < ParticleList->size(); ++i) {
+            EXPECT_TRUE(tsxhost::InScene(Particle(i)->Node)) << "slab " << i;
+        }
+        failuresAfterASlab += ParticleList->empty() ? 0 : 1;
+    }
+    EXPECT_GE(failuresAfterASlab, 1);
+    EXPECT_GE(failures, failuresAfterASlab);
 }
 
 struct TriangleCase {
