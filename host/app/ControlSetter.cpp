@@ -163,15 +163,29 @@ private:
         if (wanted == nullptr)
             return false;
         if (QLineEdit* edit = EditBoxOf(knob))
-            return TypeNumber(edit, *wanted);
+            return TypeNumber(edit, *wanted, knob);
         // A knob without an edit box is set by its value, when it offers one.
         if (knob->metaObject()->indexOfProperty("Value") < 0)
             return Fail("has no edit box to type into and offers no value to set");
         knob->setProperty("Value", float(*wanted));
         const float took = knob->property("Value").toFloat();
         if (!ShowsNumber(took, *wanted))
-            return Fail("cannot take " + setting_.value.text + ": it goes to " + NumberText(took));
+            return Refused(knob, took, *wanted, NumberText(took));
         return true;
+    }
+
+    // A value between two of the knob's steps is told apart from one beyond
+    // its range: "it goes to 10" would read as the end of a life span knob.
+    bool Refused(const QWidget* knob, double took, double wanted, const std::string& shown)
+    {
+        const std::string start = "cannot take " + setting_.value.text + ": ";
+        const int position = knob != nullptr ? knob->property("Position").toInt() : 0;
+        if (position != 0) {
+            const float step = float(std::fabs(took / position));
+            if (std::fabs(took - wanted) < step)
+                return Fail(start + "it goes in steps of " + NumberText(step) + " (the nearest is " + shown + ")");
+        }
+        return Fail(start + "it goes to " + shown);
     }
 
     bool Edit(QLineEdit* edit)
@@ -186,7 +200,7 @@ private:
 
     // Types the number with the user's decimal separator and presses Enter;
     // the edit box then shows what its knob took.
-    bool TypeNumber(QLineEdit* edit, double wanted)
+    bool TypeNumber(QLineEdit* edit, double wanted, const QWidget* knob = nullptr)
     {
         if (!edit->isEnabled())
             return Fail("is disabled (its edit box " + edit->objectName().toStdString() + " takes no input)");
@@ -195,7 +209,7 @@ private:
         if (!shown)
             return Fail("did not take " + setting_.value.text);
         if (!ShowsNumber(*shown, wanted))
-            return Fail("cannot take " + setting_.value.text + ": it goes to " + edit->text().toStdString());
+            return Refused(knob, *shown, wanted, edit->text().toStdString());
         return true;
     }
 

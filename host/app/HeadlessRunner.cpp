@@ -293,12 +293,14 @@ int HeadlessRun::Finish()
 {
     const double seconds = progress_.Elapsed();
     char timing[96];
-    std::snprintf(timing, sizeof timing, "%d frames in %.1f s (%.1f frames per second)", framesDone_, seconds,
+    std::snprintf(timing, sizeof timing, "%d frame%s in %.1f s (%.1f frames per second)", framesDone_,
+                  framesDone_ == 1 ? "" : "s", seconds,
                   progress_.FramesPerSecond());
     std::string error;
     if (!record_) {
-        progress_.Finish(std::string("preview: ") + timing + "; wrote " + std::to_string(pictures_->Written()) +
-                         " pictures to " + options_.pngDir);
+        const int written = pictures_->Written();
+        progress_.Finish(std::string("preview: ") + timing + "; wrote " + std::to_string(written) +
+                         (written == 1 ? " picture to " : " pictures to ") + options_.pngDir);
         return ExitOk;
     }
     const bool exported = ExportGltf(options_.output, ExportOptions{}, error,

@@ -57,7 +57,17 @@ bool PrepareFolder(const std::string& dir, bool& created, std::string& error)
         return false;
     }
     if (!fs::exists(dir, failed)) {
-        created = fs::create_directories(dir, failed);
+        // Only the folder itself, as for a file: a mistyped parent is no
+        // reason to build a tree of folders (nor to leave one behind).
+        fs::path folder = fs::path(dir).lexically_normal();
+        if (!folder.has_filename())
+            folder = folder.parent_path(); // "frames/" names "frames"
+        const fs::path parent = folder.parent_path();
+        if (!parent.empty() && !fs::is_directory(parent, failed)) {
+            error = "cannot create the folder '" + dir + "': no folder '" + parent.string() + "'";
+            return false;
+        }
+        created = fs::create_directory(dir, failed);
         if (!created) {
             error = "cannot create the folder '" + dir + "': " + failed.message();
             return false;

@@ -10,8 +10,8 @@ namespace edhost {
 // files, and `path` is not a folder). Creates nothing that stays.
 bool CanWriteFile(const std::string& path, std::string& error);
 
-// Makes sure `dir` is a folder that takes new files, creating it (and its
-// parents) when missing; `created` tells whether it did.
+// Makes sure `dir` is a folder that takes new files, creating it when
+// missing (its parent must exist); `created` tells whether it did.
 bool PrepareFolder(const std::string& dir, bool& created, std::string& error);
 
 } // namespace edhost

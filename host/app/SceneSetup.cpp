@@ -150,8 +150,6 @@ void PlacementMover::Add(tsxHANDLE node, const PlacementTrack& track, int frame)
     if (thing.keyed && frame > 0)
         KeyAt(node, 0); // where it stood until it was found
     Place(thing, frame);
-    if (thing.keyed && frame == 0)
-        KeyAt(node, 0);
     things_.push_back(thing);
 }
 
@@ -171,7 +169,9 @@ void PlacementMover::Place(const Thing& thing, int frame)
         TVec3f radians{degrees->x * DegreesToRadians, degrees->y * DegreesToRadians, degrees->z * DegreesToRadians};
         tsxGNodeSetRotation(thing.node, &radians);
     }
-    if (thing.keyed && (location || degrees))
+    // Also where it waits for its first key: keyed only there, a player
+    // would glide it from frame 0 to that key instead of leaving it put.
+    if (thing.keyed)
         KeyAt(thing.node, frame);
 }
 

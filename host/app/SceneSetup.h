@@ -38,8 +38,8 @@ struct ForceProxies {
 std::optional<ForceProxies> FindForceProxies(const std::vector<tsxHANDLE>& madeByWindow);
 
 // Things moved along their tracks between frames. In a recording, those
-// that move during the run get a placement key at every frame they are
-// moved (and one at frame 0), so that the animation shows them move too.
+// that move during the run get a placement key at every frame from frame 0
+// on, so that the animation shows them move, and wait, as they did.
 class PlacementMover {
 public:
     explicit PlacementMover(bool writeKeys) : writeKeys_(writeKeys) {}

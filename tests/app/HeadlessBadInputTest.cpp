@@ -53,6 +53,8 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
         {"an unknown option", record + QStringList{"--speed", "2"}, "record: unknown option '--speed'"},
         {"a value beyond a knob's range", record + QStringList{"--set", "FocusKnob=20"},
          "record: --set FocusKnob=20: FocusKnob cannot take 20: it goes to 0.99"},
+        {"a value between a knob's steps", record + QStringList{"--set", "LifeSpanKnob=10.5"},
+         "record: --set LifeSpanKnob=10.5: LifeSpanKnob cannot take 10.5: it goes in steps of 1"},
         {"an item the list does not hold", record + QStringList{"--set", "ParticleCombo=Triangles"},
          "record: --set ParticleCombo=Triangles: ParticleCombo has no item 'Triangles'"},
         {"a check box set to a number", record + QStringList{"--set", "AutoCount=2"},
@@ -63,6 +65,9 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
          "record: cannot read scenario '" + folder + "/none.json': no such file"},
         {"an unwritable output", {"record", "-o", notes + "/out.glb"},
          "record: cannot write '" + notes.toStdString() + "/out.glb': no folder"},
+        {"pictures into a folder whose parent is missing", {"preview", "--frames", "4", "--png", pictures + "/deeper/frames"},
+         "preview: cannot create the folder '" + pictures.toStdString() + "/deeper/frames': no folder '" +
+             pictures.toStdString() + "/deeper'"},
         {"a module that does not load", record + QStringList{"--module", notes},
          "record: cannot load module '" + notes.toStdString() + "': not a loadable module"},
         {"a setting that fails between frames", record + QStringList{"--scenario", late},

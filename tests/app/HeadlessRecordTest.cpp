@@ -210,4 +210,35 @@ TEST(HeadlessRecord, ParticlesAreBornAlongTheEmittersPathAndTakeTheCapturedMater
     EXPECT_EQ(alphas, (std::set<float>{51, 255}));
 }
 
+// The turbulence stays where the panel put it until its only key, then
+// jumps: the recording holds it there frame by frame instead of letting
+// a player glide it from frame 0 to the key.
+constexpr char LateJump[] = R"json({
+  "frames": 8,
+  "turbulence": {"keys": [{"frame": 4, "location": [0, 0, 2]}]}
+}
+)json";
+
+TEST(HeadlessRecord, AThingThatWaitsForItsFirstKeyIsKeyedWhereItWaits)
+{
+    QTemporaryDir dir;
+    const std::string scenario = WriteText(dir, "jump.json", LateJump);
+    const std::string glb = dir.filePath(QStringLiteral("jump.glb")).toStdString();
+    const std::string dump = dir.filePath(QStringLiteral("keys.json")).toStdString();
+    const HostRun run = RunHost(Args({"record", "--scenario", scenario, "-o", glb, "--dump-keys", dump}));
+    ASSERT_EQ(run.code, 0) << run.err;
+
+    // The panel builds the magnet first, then the turbulence.
+    const nlohmann::json keys = ReadJson(dump);
+    const nlohmann::json& placement = keys["objects"].at(1)["placement"];
+    const float startZ = placement.at(0)[3];
+    EXPECT_NE(startZ, 2.0f);
+    std::vector<int> frames;
+    for (const nlohmann::json& key : placement) {
+        frames.push_back(key[0]);
+        EXPECT_FLOAT_EQ(key[3].get<float>(), key[0] < 4 ? startZ : 2.0f) << "frame " << key[0];
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
 } // namespace
