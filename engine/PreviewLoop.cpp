@@ -18,7 +18,7 @@ uint8_t RampChannel(uint8_t start, uint8_t end, int32_t age, int32_t lifeSpan)
         return end;
     const int64_t difference = int64_t{end} - int64_t{start};
     const auto product = static_cast<int32_t>(difference * age); // wraps as 32-bit
-    const auto step = static_cast<int32_t>(int64_t{product} / lifeSpan);
+    const int32_t step = TruncatingQuotient(product, lifeSpan);
     return static_cast<uint8_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step));
 }
 
@@ -75,6 +75,7 @@ void PreviewFrame(TLoopPacing& pacing, TVec3f& previousLocation)
     // The panel may rebuild the pool between frames: take its length anew.
     const std::size_t count = ParticleList ? ParticleList->size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
+        PrefetchAhead(*ParticleList, i);
         if (TParticleBase* p = (*ParticleList)[i])
             PreviewParticle(p, pacing, previousLocation, delta);
     }

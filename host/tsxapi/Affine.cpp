@@ -84,6 +84,20 @@ Affine Multiply(const Affine& a, const Affine& b)
     return r;
 }
 
+// The sums run in Multiply's order, from a zero of its own (which keeps the
+// sign of a zero entry what Multiply makes it), so the turns compose to the
+// very same floats.
+Affine MultiplyLinear(const Affine& a, const Affine& b)
+{
+    Affine r{};
+    for (int i = 0; i < 3; ++i) {
+        const double a0 = a.m[i][0], a1 = a.m[i][1], a2 = a.m[i][2];
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = float(((0.0 + a0 * b.m[0][j]) + a1 * b.m[1][j]) + a2 * b.m[2][j]);
+    }
+    return r;
+}
+
 TVec3f ApplyPoint(const Affine& a, TVec3f p)
 {
     TVec3f v = ApplyLinear(a, p);

@@ -18,6 +18,9 @@ Affine EulerRotation(TVec3f r);
 // Right-hand rule about `axis` (normalised here); a zero axis gives identity.
 Affine AxisRotation(TVec3f axis, float angle);
 Affine Multiply(const Affine& a, const Affine& b);
+// The product of the linear parts alone, entry for entry what Multiply gives
+// them; the translation is zero. For composing turns.
+Affine MultiplyLinear(const Affine& a, const Affine& b);
 TVec3f ApplyPoint(const Affine& a, TVec3f p);
 TVec3f ApplyLinear(const Affine& a, TVec3f v);
 // False (and `out` untouched) when the linear part is singular.

@@ -4,111 +4,86 @@
 #include "NodeTransform.h"
 #include "Scene.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace tsxhost::internal {
-namespace {
-
-KeyCursor* PlacementCursor(tsxHANDLE h)
-{
-    Node* n = FindNode(h);
-    return n ? &n->placementKeys : nullptr;
-}
-
-KeyCursor* VisibilityCursor(tsxHANDLE h)
-{
-    Node* n = FindNode(h);
-    return n ? &n->visibilityKeys : nullptr;
-}
-
-KeyCursor* MaterialCursor(tsxHANDLE h)
-{
-    Material* m = FindMaterial(h);
-    return m ? &m->keys : nullptr;
-}
-
-} // namespace
-
-void EnsureScript(Node& n)
-{
-    n.hasScript = true;
-}
 
 void DropNodeKeys(Node& n)
 {
     Scene& s = TheScene();
-    s.placementKeys.Drop(n.handle, n.placementKeys);
-    s.visibilityKeys.Drop(n.handle, n.visibilityKeys);
-    n.hasScript = false;
+    s.placementKeys.Drop(n.handle);
+    s.visibilityKeys.Drop(n.handle);
+    n.state->hasScript = false;
 }
 
 void DropMaterialKeys(Material& m)
 {
-    TheScene().materialKeys.Drop(m.handle, m.keys);
+    TheScene().materialKeys.Drop(m.handle);
 }
 
-int ActiveFrame()
+void WritePlacementKey(HandleTable::Slot& node, int frame)
 {
-    return int(std::lround(TheScene().activeTime));
+    NodeState& state = node.node;
+    state.hasScript = true;
+    const TVec3f size = state.sized ? state.size : NaturalExtent(*static_cast<Node*>(node.object));
+    TheScene().placementKeys.Write(node.handle, frame, IsLiveObject).placement = {state.location, state.rotation, size};
 }
 
-bool WriteNodeKey(Node& n, int kind, int frame)
+void WriteVisibilityKey(HandleTable::Slot& node, int frame)
 {
-    Scene& s = TheScene();
-    if (kind == tsxFRAME_PLACEMENT) {
-        n.hasScript = true;
-        s.placementKeys.Write(n.handle, n.placementKeys, PlacementKey{frame, {n.location, n.rotation, SizeOf(n)}},
-                              PlacementCursor);
-        return true;
-    }
-    if (kind == tsxFRAME_VISIBILITY) {
-        n.hasScript = true;
-        s.visibilityKeys.Write(n.handle, n.visibilityKeys, VisibilityKey{frame, n.visible}, VisibilityCursor);
-        return true;
-    }
-    return false;
+    NodeState& state = node.node;
+    state.hasScript = true;
+    TheScene().visibilityKeys.Write(node.handle, frame, IsLiveObject).visible = state.visible;
 }
 
-bool WriteMaterialKey(Material& m, int kind, int frame)
+void WriteMaterialKey(HandleTable::Slot& material, int frame)
 {
-    if (kind != tsxFRAME_MATERIAL)
-        return false;
-    TheScene().materialKeys.Write(m.handle, m.keys, MaterialKey{frame, m.color}, MaterialCursor);
-    return true;
+    TheScene().materialKeys.Write(material.handle, frame, IsLiveMaterial).color = material.material.color;
 }
 
 void ApplyNodeKeys(Node& n, int frame)
 {
     Scene& s = TheScene();
-    if (const PlacementKey* k = s.placementKeys.KeyAt(n.handle, n.placementKeys, frame, PlacementCursor)) {
-        n.location = k->placement.location;
-        n.rotation = k->placement.rotation;
-        n.size = k->placement.size;
-        n.sized = true;
+    if (const PlacementKey* k = s.placementKeys.KeyAt(n.handle, frame, IsLiveObject)) {
+        n.state->location = k->placement.location;
+        n.state->rotation = k->placement.rotation;
+        n.state->size = k->placement.size;
+        n.state->sized = true;
     }
-    if (const VisibilityKey* k = s.visibilityKeys.KeyAt(n.handle, n.visibilityKeys, frame, VisibilityCursor))
-        n.visible = k->visible;
+    if (const VisibilityKey* k = s.visibilityKeys.KeyAt(n.handle, frame, IsLiveObject))
+        n.state->visible = k->visible;
 }
 
 void ApplyMaterialKeys(Material& m, int frame)
 {
-    if (const MaterialKey* k = TheScene().materialKeys.KeyAt(m.handle, m.keys, frame, MaterialCursor))
-        SetMaterialColor(m, k->color);
+    if (const MaterialKey* k = TheScene().materialKeys.KeyAt(m.handle, frame, IsLiveMaterial))
+        SetMaterialColor(*m.state, k->color);
 }
 
 std::vector<PlacementKey> PlacementKeysOf(Node& n)
 {
-    return TheScene().placementKeys.KeysOf(n.handle, n.placementKeys, PlacementCursor);
+    return TheScene().placementKeys.KeysOf(n.handle, IsLiveObject);
 }
 
 std::vector<VisibilityKey> VisibilityKeysOf(Node& n)
 {
-    return TheScene().visibilityKeys.KeysOf(n.handle, n.visibilityKeys, VisibilityCursor);
+    return TheScene().visibilityKeys.KeysOf(n.handle, IsLiveObject);
 }
 
 std::vector<MaterialKey> MaterialKeysOf(Material& m)
 {
-    return TheScene().materialKeys.KeysOf(m.handle, m.keys, MaterialCursor);
+    return TheScene().materialKeys.KeysOf(m.handle, IsLiveMaterial);
+}
+
+int LastNodeKeyFrame(const Node& n)
+{
+    const Scene& s = TheScene();
+    return std::max({-1, s.placementKeys.LastFrame(n.handle), s.visibilityKeys.LastFrame(n.handle)});
+}
+
+int LastMaterialKeyFrame(const Material& m)
+{
+    return std::max(-1, TheScene().materialKeys.LastFrame(m.handle));
 }
 
 std::size_t LiveKeyCount()

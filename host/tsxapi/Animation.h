@@ -1,24 +1,28 @@
 // Animation.h — keys of nodes and materials, one per kind and frame.
 #pragma once
 
-#include "SceneTypes.h"
+#include "Scene.h"
 
 namespace tsxhost::internal {
 
-void EnsureScript(Node& n);
 void DropNodeKeys(Node& n);
 void DropMaterialKeys(Material& m);
 // The frame that keys written now go to: the active time, rounded.
-int ActiveFrame();
-// False for a kind that does not belong to this object.
-bool WriteNodeKey(Node& n, int kind, int frame);
-bool WriteMaterialKey(Material& m, int kind, int frame);
+inline int ActiveFrame() { return TheScene().activeFrame; }
+// The slot is the node's or the material's own; everything a key holds is
+// in its state, so a key written per particle and frame reaches no further.
+void WritePlacementKey(HandleTable::Slot& node, int frame);
+void WriteVisibilityKey(HandleTable::Slot& node, int frame);
+void WriteMaterialKey(HandleTable::Slot& material, int frame);
 void ApplyNodeKeys(Node& n, int frame);
 void ApplyMaterialKeys(Material& m, int frame);
 
 std::vector<PlacementKey> PlacementKeysOf(Node& n);
 std::vector<VisibilityKey> VisibilityKeysOf(Node& n);
 std::vector<MaterialKey> MaterialKeysOf(Material& m);
+// The frame of the latest key of any kind; -1 when there is none.
+int LastNodeKeyFrame(const Node& n);
+int LastMaterialKeyFrame(const Material& m);
 std::size_t LiveKeyCount();
 std::size_t KeyBytes();
 

@@ -26,7 +26,9 @@ TSXAPI_EXPORT int tsxAnimSetActiveTime(float frame)
         return 0;
     if (!(frame >= 0.0f && frame <= kLastFrame))
         return 0;
-    TheScene().activeTime = frame;
+    Scene& s = TheScene();
+    s.activeTime = frame;
+    s.activeFrame = int(std::lround(frame));
     return 1;
 }
 

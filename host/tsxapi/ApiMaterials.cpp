@@ -37,7 +37,7 @@ TSXAPI_EXPORT int tsxMaterialSetColor(tsxMATERIAL material, TColorRGBA* color)
 {
     if (!Admit())
         return 0;
-    Material* m = FindMaterial(material);
+    MaterialState* m = FindMaterialState(material);
     if (!m || !color)
         return 0;
     SetMaterialColor(*m, *color);
@@ -60,7 +60,7 @@ TSXAPI_EXPORT int tsxMaterialSetActive(tsxMATERIAL material)
 {
     if (!Admit())
         return 0;
-    if (!FindMaterial(material))
+    if (!FindMaterialState(material))
         return 0;
     TheScene().activeMaterial = material;
     return 1;
@@ -87,6 +87,11 @@ TSXAPI_EXPORT tsxMATERIAL tsxPolyhGetIndexedMaterial(tsxPOLYHEDRON poly, int ind
 {
     if (!Admit())
         return 0;
+    // Face index 0 is what a particle asks for every frame: its slot has it.
+    if (index == 0) {
+        const NodeState* n = FindNodeState(poly, kPaintableKinds);
+        return n ? n->firstMaterial : 0;
+    }
     Node* n = FindPaintable(poly);
     if (!n || index < 0 || std::size_t(index) >= n->materials.size())
         return 0;

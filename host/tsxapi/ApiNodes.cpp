@@ -1,5 +1,6 @@
 // The C interface: nodes — placement, visibility, copies, scripts. The
-// setters are on the per-particle path: they store and return.
+// getters and setters are on the per-particle path: they work on the node's
+// slot alone, store and return.
 #include "Animation.h"
 #include "ApiSupport.h"
 #include "NodeTransform.h"
@@ -14,7 +15,7 @@ TSXAPI_EXPORT int tsxGNodeGetLocation(tsxGNODE node, TVec3f* location)
 {
     if (!Admit())
         return 0;
-    Node* n = FindNode(node);
+    const NodeState* n = FindNodeState(node);
     if (!n || !location)
         return 0;
     *location = n->location;
@@ -27,7 +28,7 @@ TSXAPI_EXPORT int tsxGNodeSetLocation(tsxGNODE node, TVec3f* location)
 {
     if (!Admit())
         return 0;
-    Node* n = FindNode(node);
+    NodeState* n = FindNodeState(node);
     if (!n || !location || !Finite(*location))
         return 0;
     n->location = *location;
@@ -38,7 +39,7 @@ TSXAPI_EXPORT int tsxGNodeSetRotation(tsxGNODE node, TVec3f* rotation)
 {
     if (!Admit())
         return 0;
-    Node* n = FindNode(node);
+    NodeState* n = FindNodeState(node);
     if (!n || !rotation || !Finite(*rotation))
         return 0;
     n->rotation = *rotation;
@@ -49,7 +50,7 @@ TSXAPI_EXPORT int tsxGNodeSetSize(tsxGNODE node, TVec3f* size)
 {
     if (!Admit())
         return 0;
-    Node* n = FindNode(node);
+    NodeState* n = FindNodeState(node);
     if (!n || !size || !Finite(*size))
         return 0;
     n->size = *size;
@@ -62,7 +63,7 @@ TSXAPI_EXPORT int tsxGNodeRotate(tsxGNODE node, TVec3f* center, TVec3f* axis, fl
     (void)flags;
     if (!Admit())
         return 0;
-    Node* n = FindNode(node);
+    NodeState* n = FindNodeState(node);
     if (!n || !center || !axis || !std::isfinite(angle))
         return 0;
     if (angle == 0.0f)
@@ -102,10 +103,10 @@ TSXAPI_EXPORT int tsxGNodeCreateScript(tsxGNODE node)
 {
     if (!Admit())
         return 0;
-    Node* n = FindNode(node);
+    NodeState* n = FindNodeState(node);
     if (!n)
         return 0;
-    EnsureScript(*n);
+    n->hasScript = true;
     return 1;
 }
 
@@ -113,14 +114,14 @@ TSXAPI_EXPORT int tsxIsMNode(tsxSOBJ obj)
 {
     if (!Admit())
         return 0;
-    return FindNode(obj) ? 1 : 0;
+    return FindSlot(obj, kNodeKinds) ? 1 : 0;
 }
 
 TSXAPI_EXPORT int tsxMNodeSetVisible(tsxMNODE node)
 {
     if (!Admit())
         return 0;
-    Node* n = FindNode(node);
+    NodeState* n = FindNodeState(node);
     if (!n)
         return 0;
     n->visible = true;
@@ -131,7 +132,7 @@ TSXAPI_EXPORT int tsxMNodeSetInvisible(tsxMNODE node)
 {
     if (!Admit())
         return 0;
-    Node* n = FindNode(node);
+    NodeState* n = FindNodeState(node);
     if (!n)
         return 0;
     n->visible = false;

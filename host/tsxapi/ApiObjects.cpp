@@ -46,11 +46,22 @@ TSXAPI_EXPORT int tsxSobjSetFrame(tsxSOBJ obj, int kind)
 {
     if (!Admit())
         return 0;
-    if (Node* n = FindNode(obj))
-        return WriteNodeKey(*n, kind, ActiveFrame()) ? 1 : 0;
-    if (Material* m = FindMaterial(obj))
-        return WriteMaterialKey(*m, kind, ActiveFrame()) ? 1 : 0;
-    return 0;
+    // Kinds on the wrong object are refused.
+    if (kind == tsxFRAME_PLACEMENT || kind == tsxFRAME_VISIBILITY) {
+        Slot* node = FindSlot(obj, kNodeKinds);
+        if (!node)
+            return 0;
+        if (kind == tsxFRAME_PLACEMENT)
+            WritePlacementKey(*node, ActiveFrame());
+        else
+            WriteVisibilityKey(*node, ActiveFrame());
+        return 1;
+    }
+    Slot* material = kind == tsxFRAME_MATERIAL ? FindSlot(obj, KindBit(Kind::Material)) : nullptr;
+    if (!material)
+        return 0;
+    WriteMaterialKey(*material, ActiveFrame());
+    return 1;
 }
 
 } // extern "C"

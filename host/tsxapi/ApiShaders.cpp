@@ -95,7 +95,7 @@ TSXAPI_EXPORT int tsxParameterValueGetData(tsxPARAMVALUE value, void* data)
         std::memcpy(data, &text, sizeof text);
         return 1;
     }
-    std::memcpy(data, p->data.data(), p->data.size());
+    std::memcpy(data, ParamBytes(*p), p->data.size());
     return 1;
 }
 
@@ -119,7 +119,7 @@ TSXAPI_EXPORT int tsxParameterValueSetData(tsxPARAMVALUE value, const void* data
     }
     if (!data)
         return 0;
-    std::memcpy(p->data.data(), data, p->data.size());
+    std::memcpy(ParamBytes(*p), data, p->data.size());
     return 1;
 }
 

@@ -5,12 +5,17 @@
 #include "Scene.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace tsxhost::internal {
 
+// x - x is exactly 0 for every finite x and NaN for an infinity or a NaN,
+// so one compare tells all three: the per-frame setters make it twice per
+// particle.
 inline bool Finite(const TVec3f& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return (v.x - v.x) + (v.y - v.y) + (v.z - v.z) == 0.0f;
 }
 
 inline bool Finite(const tsxTXMX3f& t)
@@ -24,22 +29,10 @@ inline bool Finite(const tsxTXMX3f& t)
 
 inline int TypeCodeOf(Kind k)
 {
-    switch (k) {
-    case Kind::Polyhedron:
-        return tsxTYPE_POLYHEDRON;
-    case Kind::MetaballGroup:
-        return tsxTYPE_METABALL_GROUP;
-    case Kind::MetaballPrimitive:
-        return tsxTYPE_METABALL_PRIMITIVE;
-    case Kind::Material:
-        return tsxTYPE_MATERIAL;
-    case Kind::ShaderInfo:
-        return tsxTYPE_SHADERINFO;
-    case Kind::ParamValue:
-        return tsxTYPE_PARAMVALUE;
-    default:
-        return tsxTYPE_NULL;
-    }
+    static constexpr int kCodes[] = {tsxTYPE_NULL,     tsxTYPE_POLYHEDRON, tsxTYPE_METABALL_GROUP, tsxTYPE_METABALL_PRIMITIVE,
+                                     tsxTYPE_MATERIAL, tsxTYPE_SHADERINFO, tsxTYPE_PARAMVALUE};
+    const auto i = static_cast<std::size_t>(k);
+    return i < std::size(kCodes) ? kCodes[i] : tsxTYPE_NULL;
 }
 
 // Calls the application's refresh hook, if any. A copy is called, so that

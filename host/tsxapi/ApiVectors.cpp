@@ -4,8 +4,40 @@
 #include "Affine.h"
 #include "ApiSupport.h"
 
+#include <limits>
+
 using namespace tsxhost;
 using namespace tsxhost::internal;
+
+namespace {
+
+// Lengths are taken in single precision, the host vector's own, when the sum
+// of squares is a normal float: each step then rounds like float arithmetic
+// does. A sum that overflowed, or that is so small that squares were lost
+// below the normal range (zero included), is taken again in double, which
+// holds every float's square exactly enough: huge vectors still normalise
+// and tiny distances are still told from zero.
+inline bool InSingleRange(float squares)
+{
+    return squares >= std::numeric_limits<float>::min() && squares <= std::numeric_limits<float>::max();
+}
+
+[[gnu::noinline]] float NormalizeWide(TVec3f& a)
+{
+    const double length = std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z);
+    if (!(length > 0.0))
+        return 0.0f;
+    a = {float(a.x / length), float(a.y / length), float(a.z / length)};
+    return float(length);
+}
+
+[[gnu::noinline]] float DistanceWide(const TVec3f& a, const TVec3f& b)
+{
+    const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
+    return float(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+} // namespace
 
 extern "C" {
 
@@ -39,19 +71,24 @@ TSXAPI_EXPORT float tsxNormalize3f(TVec3f* a)
 {
     if (!Admit() || !a)
         return 0.0f;
-    const double length = std::sqrt(double(a->x) * a->x + double(a->y) * a->y + double(a->z) * a->z);
-    if (!(length > 0.0))
-        return 0.0f;
-    *a = {float(a->x / length), float(a->y / length), float(a->z / length)};
-    return float(length);
+    const TVec3f v = *a;
+    const float squares = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (!InSingleRange(squares))
+        return NormalizeWide(*a);
+    const float length = std::sqrt(squares);
+    *a = {v.x / length, v.y / length, v.z / length};
+    return length;
 }
 
 TSXAPI_EXPORT float tsxDistanceToPoint3f(TVec3f* a, TVec3f* b)
 {
     if (!Admit() || !a || !b)
         return 0.0f;
-    const double dx = double(a->x) - b->x, dy = double(a->y) - b->y, dz = double(a->z) - b->z;
-    return float(std::sqrt(dx * dx + dy * dy + dz * dz));
+    const float dx = a->x - b->x, dy = a->y - b->y, dz = a->z - b->z;
+    const float squares = dx * dx + dy * dy + dz * dz;
+    if (!InSingleRange(squares))
+        return DistanceWide(*a, *b);
+    return std::sqrt(squares);
 }
 
 TSXAPI_EXPORT TVec3f* tsxTransformVect3f(TVec3f* out, TVec3f* in, tsxTXMX3f* transform)

@@ -29,7 +29,7 @@ TSXAPI_EXPORT void SetBaseFramerate(float fps)
 TSXAPI_EXPORT bool HasScript(tsxHANDLE node)
 {
     const Node* n = FindNode(node);
-    return n && n->hasScript;
+    return n && n->state->hasScript;
 }
 
 TSXAPI_EXPORT std::vector<PlacementKey> PlacementKeys(tsxHANDLE node)
@@ -58,18 +58,10 @@ TSXAPI_EXPORT std::size_t KeyCount()
 TSXAPI_EXPORT int LastKeyFrame()
 {
     int last = -1;
-    for (tsxHANDLE h : TheScene().objects.Live(IsLiveObject)) {
-        const Node* n = FindNode(h);
-        if (n->placementKeys.count)
-            last = std::max(last, n->placementKeys.lastFrame);
-        if (n->visibilityKeys.count)
-            last = std::max(last, n->visibilityKeys.lastFrame);
-    }
-    for (tsxHANDLE h : TheScene().materials.Live(IsLiveMaterial)) {
-        const Material* m = FindMaterial(h);
-        if (m->keys.count)
-            last = std::max(last, m->keys.lastFrame);
-    }
+    for (tsxHANDLE h : TheScene().objects.Live(IsLiveObject))
+        last = std::max(last, LastNodeKeyFrame(*FindNode(h)));
+    for (tsxHANDLE h : TheScene().materials.Live(IsLiveMaterial))
+        last = std::max(last, LastMaterialKeyFrame(*FindMaterial(h)));
     return last;
 }
 

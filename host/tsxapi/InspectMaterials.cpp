@@ -20,7 +20,7 @@ TSXAPI_EXPORT std::vector<tsxMATERIAL> MaterialsOf(tsxHANDLE obj)
 
 TSXAPI_EXPORT TColorRGBA ColorOf(tsxMATERIAL m)
 {
-    const Material* mat = FindMaterial(m);
+    const MaterialState* mat = FindMaterialState(m);
     return mat ? mat->color : TColorRGBA{};
 }
 

@@ -19,10 +19,10 @@ TSXAPI_EXPORT void ResetScene()
     Scene& s = TheScene();
     ClearScene();
     s.activeTime = 0.0f;
+    s.activeFrame = 0;
     s.baseFramerate = 30.0f;
     s.playMode = 0;
-    s.calls = 0;
-    s.failAt = 0;
+    s.faultCountdown = s.countBase = Scene::kNoFault; // no calls, no fault planned
     s.nameCounters.clear();
     ActiveMaterialHandle();
 }
@@ -56,12 +56,12 @@ TSXAPI_EXPORT bool InScene(tsxHANDLE h)
 TSXAPI_EXPORT bool IsVisible(tsxHANDLE h)
 {
     const Node* n = FindNode(h);
-    if (!n || !n->visible)
+    if (!n || !n->state->visible)
         return false;
     if (n->kind != Kind::MetaballPrimitive)
         return true;
     const Node* group = FindNode(static_cast<const MetaballPrimitive*>(n)->group);
-    return group && group->visible;
+    return group && group->state->visible;
 }
 
 TSXAPI_EXPORT std::string Name(tsxHANDLE h)
@@ -88,7 +88,7 @@ TSXAPI_EXPORT Placement PlacementOf(tsxHANDLE h)
     Node* n = FindNode(h);
     if (!n)
         return {};
-    return {n->location, n->rotation, SizeOf(*n)};
+    return {n->state->location, n->state->rotation, SizeOf(*n)};
 }
 
 TSXAPI_EXPORT void WorldMatrix(tsxHANDLE h, float m[3][4])
@@ -187,13 +187,12 @@ TSXAPI_EXPORT void SetRefreshHook(std::function<void(Refresh)> hook)
 
 TSXAPI_EXPORT std::uint64_t CallCount()
 {
-    return TheScene().calls;
+    return CallsSoFar();
 }
 
 TSXAPI_EXPORT void FailAtCall(std::uint64_t n)
 {
-    Scene& s = TheScene();
-    s.failAt = n == 0 ? 0 : s.calls + n;
+    PlanFault(n);
 }
 
 } // namespace tsxhost

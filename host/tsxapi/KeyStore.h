@@ -1,79 +1,65 @@
 // KeyStore.h — the keys of one kind for every object, in one append-only
 // arena. A recording writes a key per particle and frame, frame after frame:
 // appending them side by side keeps those writes sequential, where a growing
-// array per object would touch a cold page per key. Each owner keeps a small
-// cursor to its latest key (a key at the same frame replaces it there); an
+// array per object would touch a cold page per key. Each owner has a small
+// cursor to its latest key (a key at the same frame replaces it there); the
+// cursors sit in one array by the owner's handle index, so the owners of a
+// recording, made one after the other, find theirs side by side too. An
 // index of every owner's keys sorted by frame is built when keys are first
 // read, and kept up to date from then on.
 #pragma once
 
+#include "HandleTable.h"
 #include "TsxApi43.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 namespace tsxhost::internal {
 
-struct KeyCursor {
-    static constexpr std::uint32_t kNone = UINT32_MAX;
-    std::uint32_t last = kNone; // arena position of the latest key
-    int lastFrame = INT_MIN;
-    std::uint32_t count = 0;
-};
-
-// `Key` has an int `frame`; `Resolve(owner)` gives the owner's cursor, or
-// null once the owner is gone.
+// `Key` has an int `frame`; `isLive(owner)` tells whether an owner still exists.
 template <class Key>
 class KeyStore {
 public:
     static constexpr std::size_t kChunk = 1u << 15;
 
-    template <class Resolve>
-    void Write(tsxHANDLE owner, KeyCursor& c, const Key& key, Resolve resolve)
+    // The key of `owner` at `frame`, with its frame set, for the caller to
+    // fill in: a fresh one, or the one already at that frame, which is thus
+    // replaced. A key after the owner's latest is a few stores at the end of
+    // the arena; everything else is kept out of that path.
+    template <class IsLive>
+    [[gnu::always_inline]] Key& Write(tsxHANDLE owner, int frame, IsLive isLive)
     {
         // Room of dropped keys is taken back here rather than while objects
         // are deleted by the thousand: by now few keys are left to move.
-        if (size_ - live_ > live_ + kChunk)
-            Compact(resolve);
-        if (c.count == 0 || key.frame > c.lastFrame) {
-            const std::uint32_t at = Append(owner, key);
-            if (indexed_)
-                index_[owner].push_back(at);
-            c.last = at;
-            c.lastFrame = key.frame;
-            ++c.count;
-            ++live_;
-            return;
-        }
-        if (key.frame == c.lastFrame) {
-            At(c.last).key = key;
-            return;
-        }
-        // An earlier frame: rare, found through the index.
-        EnsureIndex(resolve);
-        auto& index = index_[owner];
-        auto it = LowerBound(index, key.frame);
-        if (it != index.end() && At(*it).key.frame == key.frame) {
-            At(*it).key = key;
-            return;
-        }
-        const std::uint32_t at = Append(owner, key);
-        index.insert(it, at);
+        if (size_ - live_ > live_ + kChunk) [[unlikely]]
+            Compact(isLive);
+        Cursor& c = CursorFor(owner);
+        if (c.count != 0 && frame <= c.lastFrame) [[unlikely]]
+            return Rewrite(owner, c, frame, isLive);
+        const std::uint32_t at = Append(owner, frame);
+        if (indexed_) [[unlikely]]
+            Index(owner, at);
+        c.last = at;
+        c.lastFrame = frame;
         ++c.count;
         ++live_;
+        return At(at).key;
     }
 
-    template <class Resolve>
-    std::vector<Key> KeysOf(tsxHANDLE owner, const KeyCursor& c, Resolve resolve)
+    template <class IsLive>
+    std::vector<Key> KeysOf(tsxHANDLE owner, IsLive isLive)
     {
         std::vector<Key> out;
-        if (c.count == 0)
+        if (!CursorOf(owner))
             return out;
-        EnsureIndex(resolve);
+        EnsureIndex(isLive);
         const auto& index = index_[owner];
         out.reserve(index.size());
         for (std::uint32_t at : index)
@@ -82,27 +68,36 @@ public:
     }
 
     // The last key at or before `frame`; null when the first key is later.
-    template <class Resolve>
-    const Key* KeyAt(tsxHANDLE owner, const KeyCursor& c, int frame, Resolve resolve)
+    template <class IsLive>
+    const Key* KeyAt(tsxHANDLE owner, int frame, IsLive isLive)
     {
-        if (c.count == 0)
+        const Cursor* c = CursorOf(owner);
+        if (!c)
             return nullptr;
-        if (frame >= c.lastFrame)
-            return &At(c.last).key;
-        EnsureIndex(resolve);
+        if (frame >= c->lastFrame)
+            return &At(c->last).key;
+        EnsureIndex(isLive);
         auto& index = index_[owner];
         auto it = LowerBound(index, frame + 1);
         return it == index.begin() ? nullptr : &At(*(it - 1)).key;
     }
 
+    // The frame of the owner's latest key; INT_MIN when it has none.
+    int LastFrame(tsxHANDLE owner) const
+    {
+        const Cursor* c = CursorOf(owner);
+        return c ? c->lastFrame : INT_MIN;
+    }
+
     // The owner is gone; its keys stay in the arena until the next write
     // finds the dropped keys outnumber the living.
-    void Drop(tsxHANDLE owner, KeyCursor& c)
+    void Drop(tsxHANDLE owner)
     {
-        if (c.count == 0)
+        Cursor* c = CursorOf(owner);
+        if (!c)
             return;
-        live_ -= c.count;
-        c = KeyCursor{};
+        live_ -= c->count;
+        *c = Cursor{};
         if (indexed_)
             index_.erase(owner);
         if (live_ == 0)
@@ -112,7 +107,8 @@ public:
     void Clear()
     {
         chunks_.clear();
-        size_ = live_ = 0;
+        std::vector<Cursor>().swap(cursors_);
+        size_ = capacity_ = live_ = 0;
         indexed_ = false;
         index_.clear();
     }
@@ -120,7 +116,8 @@ public:
     std::size_t LiveCount() const { return live_; }
     std::size_t Bytes() const
     {
-        return chunks_.size() * kChunk * sizeof(Entry) + (indexed_ ? live_ * sizeof(std::uint32_t) : 0);
+        return chunks_.size() * kChunk * sizeof(Entry) + cursors_.capacity() * sizeof(Cursor) +
+               (indexed_ ? live_ * sizeof(std::uint32_t) : 0);
     }
 
 private:
@@ -128,16 +125,92 @@ private:
         tsxHANDLE owner;
         Key key;
     };
+    // Arena room is taken uninitialised: each entry is made when its key is
+    // appended, so a new chunk is written once rather than cleared first.
+    struct alignas(Entry) Room {
+        unsigned char bytes[sizeof(Entry)];
+    };
+    struct Cursor {
+        static constexpr std::uint32_t kNone = UINT32_MAX;
+        tsxHANDLE owner = 0;
+        std::uint32_t last = kNone; // arena position of the latest key
+        int lastFrame = INT_MIN;
+        std::uint32_t count = 0;
+    };
 
-    Entry& At(std::uint32_t at) { return chunks_[at / kChunk][at % kChunk]; }
+    static std::size_t CursorIndex(tsxHANDLE owner) { return owner & HandleTable::kIndexMask; }
 
-    std::uint32_t Append(tsxHANDLE owner, const Key& key)
+    [[gnu::always_inline]] Cursor& CursorFor(tsxHANDLE owner)
     {
-        if (size_ == chunks_.size() * kChunk)
-            chunks_.push_back(std::make_unique_for_overwrite<Entry[]>(kChunk));
+        const std::size_t i = CursorIndex(owner);
+        if (i < cursors_.size() && cursors_[i].owner == owner) [[likely]]
+            return cursors_[i];
+        return NewCursor(owner);
+    }
+    // The owner's first cursor. A cursor still held by an earlier owner of
+    // the same slot (one whose keys were never dropped) gives its keys up first.
+    [[gnu::noinline]] Cursor& NewCursor(tsxHANDLE owner)
+    {
+        const std::size_t i = CursorIndex(owner);
+        if (i >= cursors_.size())
+            cursors_.resize(i + 1);
+        Cursor& c = cursors_[i];
+        if (c.count != 0) {
+            live_ -= c.count;
+            if (indexed_)
+                index_.erase(c.owner);
+        }
+        c = Cursor{};
+        c.owner = owner;
+        return c;
+    }
+    // Null when the owner has no keys.
+    Cursor* CursorOf(tsxHANDLE owner)
+    {
+        const std::size_t i = CursorIndex(owner);
+        if (i >= cursors_.size() || cursors_[i].owner != owner || cursors_[i].count == 0)
+            return nullptr;
+        return &cursors_[i];
+    }
+    const Cursor* CursorOf(tsxHANDLE owner) const { return const_cast<KeyStore*>(this)->CursorOf(owner); }
+
+    Entry& At(std::uint32_t at) { return *std::launder(reinterpret_cast<Entry*>(&chunks_[at / kChunk][at % kChunk])); }
+
+    // A fresh entry at the end, its key at `frame` and otherwise as a new
+    // key is: the caller fills it in right away.
+    [[gnu::always_inline]] std::uint32_t Append(tsxHANDLE owner, int frame)
+    {
+        if (size_ == capacity_) [[unlikely]]
+            Grow();
         const auto at = static_cast<std::uint32_t>(size_++);
-        At(at) = Entry{owner, key};
+        Entry* e = ::new (static_cast<void*>(&chunks_[at / kChunk][at % kChunk])) Entry{owner, Key{}};
+        e->key.frame = frame;
         return at;
+    }
+    [[gnu::noinline]] void Index(tsxHANDLE owner, std::uint32_t at) { index_[owner].push_back(at); }
+    [[gnu::noinline]] void Grow()
+    {
+        chunks_.push_back(std::make_unique_for_overwrite<Room[]>(kChunk));
+        capacity_ += kChunk;
+    }
+
+    // The key at the frame of the owner's latest is that one; one for an
+    // earlier frame (rare) is found or placed through the index.
+    template <class IsLive>
+    [[gnu::noinline]] Key& Rewrite(tsxHANDLE owner, Cursor& c, int frame, IsLive isLive)
+    {
+        if (frame == c.lastFrame)
+            return At(c.last).key;
+        EnsureIndex(isLive);
+        auto& index = index_[owner];
+        auto it = LowerBound(index, frame);
+        if (it != index.end() && At(*it).key.frame == frame)
+            return At(*it).key;
+        const std::uint32_t at = Append(owner, frame);
+        index.insert(it, at);
+        ++c.count;
+        ++live_;
+        return At(at).key;
     }
 
     std::vector<std::uint32_t>::iterator LowerBound(std::vector<std::uint32_t>& index, int frame)
@@ -146,15 +219,22 @@ private:
                                 [this](std::uint32_t at, int f) { return At(at).key.frame < f; });
     }
 
-    template <class Resolve>
-    void EnsureIndex(Resolve resolve)
+    // Only keys whose owner is live and still holds its cursor count.
+    template <class IsLive>
+    bool Counts(tsxHANDLE owner, IsLive isLive)
+    {
+        return isLive(owner) && CursorOf(owner) != nullptr;
+    }
+
+    template <class IsLive>
+    void EnsureIndex(IsLive isLive)
     {
         if (indexed_)
             return;
         index_.clear();
         for (std::size_t at = 0; at < size_; ++at) {
             const Entry& e = At(std::uint32_t(at));
-            if (resolve(e.owner))
+            if (Counts(e.owner, isLive))
                 index_[e.owner].push_back(std::uint32_t(at));
         }
         // Keys written for an earlier frame sit behind later ones.
@@ -165,28 +245,32 @@ private:
         indexed_ = true;
     }
 
-    template <class Resolve>
-    void Compact(Resolve resolve)
+    template <class IsLive>
+    [[gnu::noinline]] void Compact(IsLive isLive)
     {
-        std::vector<std::unique_ptr<Entry[]>> old;
+        std::vector<std::unique_ptr<Room[]>> old;
         old.swap(chunks_);
         const std::size_t oldSize = size_;
-        size_ = 0;
+        size_ = capacity_ = 0;
         indexed_ = false;
         index_.clear();
         for (std::size_t at = 0; at < oldSize; ++at) {
-            const Entry& e = old[at / kChunk][at % kChunk];
-            KeyCursor* c = resolve(e.owner);
-            if (!c)
+            const Entry& e = *std::launder(reinterpret_cast<const Entry*>(&old[at / kChunk][at % kChunk]));
+            if (!Counts(e.owner, isLive))
                 continue;
-            const std::uint32_t moved = Append(e.owner, e.key);
-            if (c->last == at)
-                c->last = moved;
+            const std::uint32_t moved = Append(e.owner, e.key.frame);
+            At(moved).key = e.key;
+            Cursor& c = cursors_[CursorIndex(e.owner)];
+            if (c.last == at)
+                c.last = moved;
         }
     }
 
-    std::vector<std::unique_ptr<Entry[]>> chunks_;
+    static_assert(std::is_trivially_destructible_v<Entry>, "arena entries are never destroyed one by one");
+    std::vector<std::unique_ptr<Room[]>> chunks_;
+    std::vector<Cursor> cursors_; // by the owner's handle index
     std::size_t size_ = 0;
+    std::size_t capacity_ = 0; // chunks_.size() * kChunk
     std::size_t live_ = 0;
     bool indexed_ = false;
     std::unordered_map<tsxHANDLE, std::vector<std::uint32_t>> index_; // arena positions by frame

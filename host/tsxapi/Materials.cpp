@@ -44,12 +44,18 @@ std::unique_ptr<Shader> NamedShader(const std::string& name)
 Param* FirstColorParam(Shader* s);
 
 // The colour parameter that follows the material's colour, found once per
-// change of the colour shader rather than on every colour change.
+// change of the colour shader rather than on every colour change. Its bytes
+// move into the material's slot, where a colour change finds them.
 void FindPlainColor(Material& m)
 {
     Shader* s = m.slots[tsxSHADER_COLOR - 1].get();
     Param* p = s && s->plainColor ? FirstColorParam(s) : nullptr;
-    m.plainColor = p ? p->data.data() : nullptr;
+    MaterialState& state = *m.state;
+    state.hasPlainColor = p != nullptr;
+    if (p && p->bytesAt != state.plainColor) {
+        std::memcpy(state.plainColor, ParamBytes(*p), sizeof state.plainColor);
+        p->bytesAt = state.plainColor;
+    }
 }
 
 Param* FirstColorParam(Shader* s)
@@ -76,7 +82,7 @@ Param CloneParam(const Param& p)
     Param c;
     c.name = p.name;
     c.type = p.type;
-    c.data = p.data;
+    c.data.assign(ParamBytes(p), ParamBytes(p) + p.data.size()); // the copy keeps its own
     c.text = p.text;
     c.hasText = p.hasText;
     if (p.nested)
@@ -103,15 +109,19 @@ Param ParamFromSpec(const ShaderParam& spec)
     return p;
 }
 
-// Null (and the material gone) when the handle table is exhausted.
-Material* RegisterMaterial(Material* m)
+// A new material with its handle and state, still without shaders. Null
+// when the handle table is exhausted.
+Material* RegisterMaterial(tsxHANDLE owner)
 {
     Scene& s = TheScene();
+    auto* m = new Material;
+    m->owner = owner;
     m->handle = s.handles.Allocate(Kind::Material, m);
     if (!m->handle) {
         delete m;
         return nullptr;
     }
+    m->state = FindMaterialState(m->handle);
     m->name = NextName("Material");
     s.materials.Add(m->handle);
     return m;
@@ -181,7 +191,7 @@ ShaderSpec SpecOf(const Shader& s)
         ShaderParam out;
         out.name = p.name;
         out.type = p.type;
-        out.data = p.data;
+        out.data.assign(ParamBytes(p), ParamBytes(p) + p.data.size());
         out.text = p.text;
         out.hasText = p.hasText;
         if (p.nested)
@@ -220,24 +230,26 @@ tsxPARAMVALUE ParamHandle(Param& p)
 
 Material* NewMaterial(tsxHANDLE owner)
 {
-    auto* m = new Material;
-    m->owner = owner;
-    m->color = kDefaultColor;
+    Material* m = RegisterMaterial(owner);
+    if (!m)
+        return nullptr;
+    m->state->color = kDefaultColor;
     for (int slot = tsxSHADER_COLOR; slot <= tsxSHADER_TRANSPARENCY; ++slot)
-        m->slots[slot - 1] = DefaultShader(slot, m->color);
+        m->slots[slot - 1] = DefaultShader(slot, kDefaultColor);
     FindPlainColor(*m);
-    return RegisterMaterial(m);
+    return m;
 }
 
 Material* CloneMaterial(const Material& source, tsxHANDLE owner)
 {
-    auto* m = new Material;
-    m->owner = owner;
-    m->color = source.color;
+    Material* m = RegisterMaterial(owner);
+    if (!m)
+        return nullptr;
+    m->state->color = source.state->color;
     for (std::size_t i = 0; i < m->slots.size(); ++i)
         m->slots[i] = CloneShader(*source.slots[i]);
     FindPlainColor(*m);
-    return RegisterMaterial(m);
+    return m;
 }
 
 void DeleteMaterial(Material& m)
@@ -260,7 +272,7 @@ void CopyMaterialContent(Material& into, const Material& from)
 {
     if (&into == &from)
         return;
-    into.color = from.color;
+    into.state->color = from.state->color;
     for (std::size_t i = 0; i < into.slots.size(); ++i) {
         ReleaseShaderHandles(*into.slots[i]);
         into.slots[i] = CloneShader(*from.slots[i]);
@@ -276,23 +288,14 @@ void SetMaterialShader(Material& m, int slot, std::unique_ptr<Shader> shader)
     FindPlainColor(m);
 }
 
-void SetMaterialColor(Material& m, TColorRGBA color)
-{
-    m.color = color;
-    if (m.plainColor) {
-        const float rgba[4] = {color.red / 255.0f, color.green / 255.0f, color.blue / 255.0f, color.alpha / 255.0f};
-        std::memcpy(m.plainColor, rgba, sizeof rgba);
-    }
-}
-
 bool FixMaterialColor(Material& m)
 {
     const Param* p = FirstColorParam(m.slots[tsxSHADER_COLOR - 1].get());
     if (!p)
         return false;
     float rgba[4];
-    std::memcpy(rgba, p->data.data(), sizeof rgba);
-    m.color = {ToByte(rgba[0]), ToByte(rgba[1]), ToByte(rgba[2]), ToByte(rgba[3])};
+    std::memcpy(rgba, ParamBytes(*p), sizeof rgba);
+    m.state->color = {ToByte(rgba[0]), ToByte(rgba[1]), ToByte(rgba[2]), ToByte(rgba[3])};
     return true;
 }
 
@@ -300,6 +303,7 @@ void FreeObjectMaterials(Node& object)
 {
     std::vector<tsxMATERIAL> old;
     old.swap(object.materials);
+    object.state->firstMaterial = 0;
     for (tsxMATERIAL h : old)
         if (Material* m = FindMaterial(h))
             DeleteMaterial(*m);
@@ -322,7 +326,7 @@ bool PaintObject(Node& object, const Material& source)
     if (!copy)
         return false;
     FreeObjectMaterials(object);
-    object.materials.push_back(copy->handle);
+    AddObjectMaterial(object, copy->handle);
     PointFacesAtFirstMaterial(object);
     return true;
 }
@@ -331,8 +335,14 @@ void InitializeObjectMaterials(Node& object)
 {
     FreeObjectMaterials(object);
     if (Material* m = NewMaterial(object.handle))
-        object.materials.push_back(m->handle);
+        AddObjectMaterial(object, m->handle);
     PointFacesAtFirstMaterial(object);
+}
+
+void AddObjectMaterial(Node& object, tsxMATERIAL material)
+{
+    object.materials.push_back(material);
+    object.state->firstMaterial = object.materials.front();
 }
 
 } // namespace tsxhost::internal

@@ -4,6 +4,8 @@
 
 #include "SceneTypes.h"
 
+#include <cstring>
+
 namespace tsxhost::internal {
 
 // A light grey, opaque.
@@ -20,7 +22,28 @@ void CopyMaterialContent(Material& into, const Material& from);
 
 // Replaces one shader slot (tsxSHADER_COLOR .. tsxSHADER_TRANSPARENCY).
 void SetMaterialShader(Material& m, int slot, std::unique_ptr<Shader> shader);
-void SetMaterialColor(Material& m, TColorRGBA color);
+// The bytes 0 .. 255 as the floats 0 .. 1 of a colour parameter: a colour
+// change per particle and frame looks them up rather than divide four times.
+struct UnitBytes {
+    float value[256];
+    constexpr UnitBytes() : value{}
+    {
+        for (int i = 0; i < 256; ++i)
+            value[i] = float(i) / 255.0f;
+    }
+};
+inline constexpr UnitBytes kUnitBytes;
+
+// Also the plain colour parameter, when there is one.
+inline void SetMaterialColor(MaterialState& m, TColorRGBA color)
+{
+    m.color = color;
+    if (m.hasPlainColor) {
+        const float rgba[4] = {kUnitBytes.value[color.red], kUnitBytes.value[color.green],
+                               kUnitBytes.value[color.blue], kUnitBytes.value[color.alpha]};
+        std::memcpy(m.plainColor, rgba, sizeof rgba);
+    }
+}
 // Colour from the colour shader's first colour parameter; false when it has none.
 bool FixMaterialColor(Material& m);
 
@@ -28,6 +51,8 @@ bool FixMaterialColor(Material& m);
 bool PaintObject(Node& object, const Material& source);
 void InitializeObjectMaterials(Node& object);
 void FreeObjectMaterials(Node& object);
+// Appends one of the object's own materials.
+void AddObjectMaterial(Node& object, tsxMATERIAL material);
 
 std::unique_ptr<Shader> DefaultShader(int slot, TColorRGBA color);
 std::unique_ptr<Shader> CloneShader(const Shader& s);
@@ -36,6 +61,10 @@ ShaderSpec SpecOf(const Shader& s);
 void ReleaseShaderHandles(Shader& s);
 tsxSHADERINFO ShaderHandle(Shader& s);
 tsxPARAMVALUE ParamHandle(Param& p);
+
+// The bytes of a non-text, non-shader value (as many as its `data` holds).
+inline std::uint8_t* ParamBytes(Param& p) { return p.bytesAt ? p.bytesAt : p.data.data(); }
+inline const std::uint8_t* ParamBytes(const Param& p) { return p.bytesAt ? p.bytesAt : p.data.data(); }
 
 // Bytes of a non-text, non-shader value of `type` (tables: their own size).
 std::size_t FixedParamBytes(int type);

@@ -62,18 +62,19 @@ TVec3f ScaleFor(Node& n, TVec3f size)
 
 Affine PureTransform(const Node& n)
 {
-    Affine r = EulerRotation(n.rotation);
-    r.m[0][3] = n.location.x;
-    r.m[1][3] = n.location.y;
-    r.m[2][3] = n.location.z;
+    const NodeState& state = *n.state;
+    Affine r = EulerRotation(state.rotation);
+    r.m[0][3] = state.location.x;
+    r.m[1][3] = state.location.y;
+    r.m[2][3] = state.location.z;
     return r;
 }
 
 Affine WorldTransform(Node& n)
 {
-    if (!n.sized)
+    if (!n.state->sized)
         return Multiply(PureTransform(n), n.base);
-    return Multiply(PureTransform(n), Multiply(Scaling(ScaleFor(n, n.size)), n.base));
+    return Multiply(PureTransform(n), Multiply(Scaling(ScaleFor(n, n.state->size)), n.base));
 }
 
 void MarkGeometryChanged(Node& n)
@@ -88,21 +89,21 @@ void SetWorldTransform(Node& n, const Affine& m)
     Affine inverse;
     Invert(PureTransform(n), inverse); // a rotation and a translation: always regular
     n.base = Multiply(inverse, m);
-    n.sized = false;
+    n.state->sized = false;
     MarkGeometryChanged(n);
 }
 
 bool MoveAxes(Node& n, TVec3f p)
 {
-    const TVec3f oldLocation = n.location;
-    n.location = p;
+    const TVec3f oldLocation = n.state->location;
+    n.state->location = p;
     Affine rotScale = PureTransform(n);
     rotScale.m[0][3] = rotScale.m[1][3] = rotScale.m[2][3] = 0.0f;
-    if (n.sized)
-        rotScale = Multiply(rotScale, Scaling(ScaleFor(n, n.size)));
+    if (n.state->sized)
+        rotScale = Multiply(rotScale, Scaling(ScaleFor(n, n.state->size)));
     Affine inverse;
     if (!Invert(rotScale, inverse)) {
-        n.location = oldLocation;
+        n.state->location = oldLocation;
         return false;
     }
     // T(p) * RS * B' = T(old) * RS * B gives B' = T(RS^-1 * (old - p)) * B:
@@ -115,13 +116,13 @@ bool MoveAxes(Node& n, TVec3f p)
     return true;
 }
 
-void RotateAbout(Node& n, TVec3f center, TVec3f axis, float angle)
+void RotateAbout(NodeState& n, TVec3f center, TVec3f axis, float angle)
 {
     const Affine turn = AxisRotation(axis, angle);
     const TVec3f rel{n.location.x - center.x, n.location.y - center.y, n.location.z - center.z};
     const TVec3f moved = ApplyLinear(turn, rel);
     n.location = {center.x + moved.x, center.y + moved.y, center.z + moved.z};
-    n.rotation = EulerOf(Multiply(turn, EulerRotation(n.rotation)));
+    n.rotation = EulerOf(MultiplyLinear(turn, EulerRotation(n.rotation)));
 }
 
 } // namespace tsxhost::internal

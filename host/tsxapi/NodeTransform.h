@@ -13,7 +13,7 @@ constexpr float kFlatExtent = 1e-6f;
 
 // The geometry's own extent through B (lazily recomputed after a change).
 TVec3f NaturalExtent(Node& n);
-inline TVec3f SizeOf(Node& n) { return n.sized ? n.size : NaturalExtent(n); }
+inline TVec3f SizeOf(Node& n) { return n.state->sized ? n.state->size : NaturalExtent(n); }
 TVec3f ScaleFor(Node& n, TVec3f size);
 Affine PureTransform(const Node& n);
 Affine WorldTransform(Node& n);
@@ -28,6 +28,6 @@ void SetWorldTransform(Node& n, const Affine& m);
 // to nothing along an axis, whose geometry could not stay put.
 bool MoveAxes(Node& n, TVec3f p);
 // Turns the node about the line through `center` along `axis`.
-void RotateAbout(Node& n, TVec3f center, TVec3f axis, float angle);
+void RotateAbout(NodeState& n, TVec3f center, TVec3f axis, float angle);
 
 } // namespace tsxhost::internal

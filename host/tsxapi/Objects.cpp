@@ -19,6 +19,7 @@ T* Register(T* n, Kind kind, const std::string& baseName)
         delete n;
         return nullptr;
     }
+    n->state = &FindSlot(n->handle, kNodeKinds)->node;
     n->baseName = baseName;
     n->name = NextName(baseName);
     s.objects.Add(n->handle);
@@ -36,18 +37,19 @@ void Unregister(Node& n)
     s.objects.Remove(IsLiveObject);
 }
 
+// The copy has no keys and no script of its own.
 void CopyNodeState(Node& into, Node& from)
 {
-    into.visible = from.visible;
-    into.location = from.location;
-    into.rotation = from.rotation;
-    into.size = from.size;
-    into.sized = from.sized;
+    into.state->visible = from.state->visible;
+    into.state->location = from.state->location;
+    into.state->rotation = from.state->rotation;
+    into.state->size = from.state->size;
+    into.state->sized = from.state->sized;
     into.base = from.base;
     for (tsxMATERIAL h : from.materials)
         if (Material* m = FindMaterial(h))
             if (Material* copy = CloneMaterial(*m, into.handle))
-                into.materials.push_back(copy->handle);
+                AddObjectMaterial(into, copy->handle);
     MarkGeometryChanged(into);
 }
 

@@ -15,14 +15,17 @@ Scene::~Scene()
 
 Scene theScene;
 
-bool IsLiveObject(tsxHANDLE h)
+std::uint64_t CallsSoFar()
 {
-    return TheScene().handles.Lookup(h, kNodeKinds) != nullptr;
+    return theScene.countBase - theScene.faultCountdown;
 }
 
-bool IsLiveMaterial(tsxHANDLE h)
+void PlanFault(std::uint64_t n)
 {
-    return TheScene().handles.Lookup(h, KindBit(Kind::Material)) != nullptr;
+    Scene& s = theScene;
+    const std::uint64_t calls = CallsSoFar();
+    s.faultCountdown = n == 0 ? Scene::kNoFault : n;
+    s.countBase = calls + s.faultCountdown;
 }
 
 std::string NextName(const std::string& base)

@@ -8,6 +8,7 @@
 #include "HandleList.h"
 #include "HandleTable.h"
 #include "HostBlocks.h"
+#include "KeyStore.h"
 #include "SceneTypes.h"
 
 #include <cstdint>
@@ -17,12 +18,18 @@
 
 namespace tsxhost::internal {
 
-struct Scene {
+struct alignas(64) Scene {
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    // The call count and the fault injector in one counter that every C
+    // call steps down: the call that takes it to 0 is refused. Off, it starts
+    // so high that no run reaches 0. The count is `countBase` minus it.
+    static constexpr std::uint64_t kNoFault = std::uint64_t{1} << 62;
+    std::uint64_t faultCountdown = kNoFault;
+    std::uint64_t countBase = kNoFault;
     HandleTable handles;
     HostBlocks blocks;
     HandleList objects;   // polyhedra, groups, primitives
@@ -39,38 +46,67 @@ struct Scene {
     KeyStore<MaterialKey> materialKeys;
 
     float activeTime = 0.0f;
+    int activeFrame = 0; // the active time rounded: where keys go
     float baseFramerate = 30.0f;
     int playMode = 0;
 
-    std::uint64_t calls = 0;
-    std::uint64_t failAt = 0; // the call number that is to fail; 0: none
     std::unordered_map<std::string, std::uint64_t> nameCounters; // per base name
 };
 
-extern Scene theScene; // made when the library loads, freed when it unloads
+// Made when the library loads, freed when it unloads. Reached directly, so
+// that every C call finds it without a call of its own.
+extern Scene theScene;
 inline Scene& TheScene() { return theScene; }
 
+std::uint64_t CallsSoFar();
+// Plans the fault for the `n`-th call from now; 0 plans none.
+void PlanFault(std::uint64_t n);
+
 // Every C entry point passes through here first: it counts the call and
-// tells whether the fault injector lets it through.
+// tells whether the fault injector lets it through. One decrement and one
+// branch that is never taken while no fault is planned. The planned call is
+// refused and plans no further one, right here: a call out of this path
+// would make every entry point save registers for it.
 inline bool Admit()
 {
-    Scene& s = TheScene();
-    return ++s.calls != s.failAt;
+    Scene& s = theScene;
+    if (--s.faultCountdown != 0) [[likely]]
+        return true;
+    s.faultCountdown = Scene::kNoFault;
+    s.countBase += Scene::kNoFault; // the count stays what it is
+    return false;
 }
 
+using Slot = HandleTable::Slot;
+
+inline Slot* FindSlot(tsxHANDLE h, std::uint32_t kinds)
+{
+    return theScene.handles.Find(h, kinds);
+}
 template <class T>
 T* Find(tsxHANDLE h, std::uint32_t kinds)
 {
-    return static_cast<T*>(TheScene().handles.Lookup(h, kinds));
+    return static_cast<T*>(theScene.handles.Lookup(h, kinds));
 }
 inline Node* FindNode(tsxHANDLE h) { return Find<Node>(h, kNodeKinds); }
 inline Polyhedron* FindPolyhedron(tsxHANDLE h) { return Find<Polyhedron>(h, KindBit(Kind::Polyhedron)); }
 inline Material* FindMaterial(tsxHANDLE h) { return Find<Material>(h, KindBit(Kind::Material)); }
 inline Shader* FindShader(tsxHANDLE h) { return Find<Shader>(h, KindBit(Kind::ShaderInfo)); }
 inline Param* FindParam(tsxHANDLE h) { return Find<Param>(h, KindBit(Kind::ParamValue)); }
+// The per-frame calls work on the slot's state alone.
+inline NodeState* FindNodeState(tsxHANDLE h, std::uint32_t kinds = kNodeKinds)
+{
+    Slot* s = FindSlot(h, kinds);
+    return s ? &s->node : nullptr;
+}
+inline MaterialState* FindMaterialState(tsxHANDLE h)
+{
+    Slot* s = FindSlot(h, KindBit(Kind::Material));
+    return s ? &s->material : nullptr;
+}
 
-bool IsLiveObject(tsxHANDLE h);
-bool IsLiveMaterial(tsxHANDLE h);
+inline bool IsLiveObject(tsxHANDLE h) { return FindSlot(h, kNodeKinds) != nullptr; }
+inline bool IsLiveMaterial(tsxHANDLE h) { return FindSlot(h, KindBit(Kind::Material)) != nullptr; }
 // "Cube.1", "Cube.2", ...: numbered per base name.
 std::string NextName(const std::string& base);
 // The active material, made afresh when there is none yet (0 only when the

@@ -1,11 +1,11 @@
 // SceneTypes.h — what the in-memory scene is made of: nodes (polyhedra,
-// metaball groups and their primitives), materials with their shaders, and
-// the animation keys of both.
+// metaball groups and their primitives) and materials with their shaders.
+// Their keys are in the scene's key stores.
 #pragma once
 
 #include "Affine.h"
 #include "HandleList.h"
-#include "KeyStore.h"
+#include "HandleTable.h"
 #include "TsxHost.h"
 
 #include <array>
@@ -22,7 +22,11 @@ struct Shader;
 struct Param {
     std::string name;
     int type = tsxPARAM_FLOAT;
-    std::vector<std::uint8_t> data; // non-text, non-shader types: exactly the value's bytes
+    // Non-text, non-shader types: the value's size, and its bytes unless
+    // `bytesAt` says where they are kept instead. Read and write them
+    // through ParamBytes.
+    std::vector<std::uint8_t> data;
+    std::uint8_t* bytesAt = nullptr; // a material's plain colour parameter: in the material's slot
     std::string text;
     bool hasText = true;
     std::unique_ptr<Shader> nested; // tsxPARAM_SHADER
@@ -37,11 +41,10 @@ struct Shader {
 };
 
 struct Material {
-    // What a colour change per particle and frame touches comes first.
     tsxMATERIAL handle = 0;
-    TColorRGBA color{};
-    std::uint8_t* plainColor = nullptr; // the colour parameter of a "plain color" colour shader
-    KeyCursor keys;              // kind 25
+    // Colour and the plain colour parameter's place, kept in the handle's
+    // slot where a colour change per particle and frame finds them.
+    MaterialState* state = nullptr;
     tsxHANDLE owner = 0; // the object whose own material this is; 0 for free-standing ones
     std::string name;
     std::array<std::unique_ptr<Shader>, 4> slots; // tsxSHADER_COLOR .. tsxSHADER_TRANSPARENCY
@@ -49,30 +52,20 @@ struct Material {
 
 // Polyhedra, groups and primitives. Deleted through their own type, never
 // through a Node pointer.
-struct alignas(64) Node {
-    // What a particle's frame touches shares the first cache line.
+struct Node {
     tsxHANDLE handle = 0;
     Kind kind = Kind::None;
-    TVec3f location{};
-    TVec3f rotation{};
-    // The extent asked for with tsxGNodeSetSize. Until then the size is the
-    // geometry's own extent, whatever the geometry becomes.
-    TVec3f size{};
-    bool sized = false;
-    bool visible = true;
-    bool hasScript = false;  // keys go into the node's script
-    bool extentDirty = true; // `extent` is to be recomputed
-    KeyCursor placementKeys; // kind 3
-
-    KeyCursor visibilityKeys; // kind 24
+    // Placement, visibility, script flag and first material, kept in the
+    // handle's slot where the per-frame calls find them.
+    NodeState* state = nullptr;
     bool inScene = false;
-    std::vector<tsxMATERIAL> materials; // owned
+    bool extentDirty = true;            // `extent` is to be recomputed
+    std::vector<tsxMATERIAL> materials; // owned; the first is also state->firstMaterial
     Affine base = Identity();           // vertex space to the node's unscaled local frame
     TVec3f extent{};                    // the geometry's own extent through `base`
     std::string baseName;               // copies are named after it
     std::string name;
 };
-static_assert(offsetof(Node, placementKeys) + sizeof(KeyCursor) <= 64, "a particle's per-frame state in one line");
 
 // One face as the polyhedron took it over: the record, and the corner array
 // and its capacity as they were when it was handed over. The host reads the

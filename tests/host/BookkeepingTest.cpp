@@ -64,6 +64,27 @@ TEST_F(Bookkeeping, TheNthCallFailsLikeARefusedOne)
         EXPECT_EQ(tsxGNodeGetLocation(p, &out), 1) << "switched off";
 }
 
+// The count goes on through a planned fault and is untouched by planning
+// one, calling one off, or the fault itself.
+TEST_F(Bookkeeping, CountingGoesOnThroughAPlannedFault)
+{
+    TVec3f v{1, 1, 1};
+    tsxAddVec3f(&v, &v);
+    const std::uint64_t start = tsxhost::CallCount();
+    tsxhost::FailAtCall(3);
+    std::vector<bool> passed;
+    for (int i = 0; i < 5; ++i)
+        passed.push_back(tsxAddVec3f(&v, &v) != nullptr);
+    EXPECT_EQ(passed, (std::vector<bool>{true, true, false, true, true}));
+    EXPECT_EQ(tsxhost::CallCount(), start + 5);
+    tsxhost::FailAtCall(2);
+    tsxhost::FailAtCall(0);
+    EXPECT_EQ(tsxhost::CallCount(), start + 5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(tsxAddVec3f(&v, &v), nullptr) << "called off";
+    EXPECT_EQ(tsxhost::CallCount(), start + 8);
+}
+
 TEST_F(Bookkeeping, ResetReturnsToTheLoadState)
 {
     const std::size_t loadBytes = tsxhost::HostMemoryBytes();

@@ -63,4 +63,54 @@ TEST(HandleTable, ASlotWhoseGenerationsAreUsedUpIsRetired)
     EXPECT_GT(table.RetiredCount(), 0u);
 }
 
+// The per-frame state lives in the slot: a slot handed out again starts
+// over, as a node visible at the origin or a material with no colour yet.
+TEST(HandleTable, AReusedSlotStartsWithAFreshState)
+{
+    struct Case {
+        Kind kind;
+        void (*scribble)(HandleTable::Slot&);
+        bool (*fresh)(const HandleTable::Slot&);
+    };
+    const Case cases[] = {
+        {Kind::Polyhedron,
+         [](HandleTable::Slot& s) {
+             s.node.location = {1, 2, 3};
+             s.node.visible = false;
+             s.node.sized = true;
+             s.node.hasScript = true;
+             s.node.firstMaterial = 7;
+         },
+         [](const HandleTable::Slot& s) {
+             return s.node.location.x == 0 && s.node.visible && !s.node.sized && !s.node.hasScript &&
+                    s.node.firstMaterial == 0;
+         }},
+        {Kind::Material,
+         [](HandleTable::Slot& s) {
+             s.material.color = {1, 2, 3, 4};
+             s.material.hasPlainColor = true;
+             s.material.plainColor[0] = 9;
+         },
+         [](const HandleTable::Slot& s) {
+             return s.material.color.red == 0 && !s.material.hasPlainColor && s.material.plainColor[0] == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        HandleTable table;
+        const tsxHANDLE first = table.Allocate(c.kind, &dummy);
+        HandleTable::Slot* slot = table.Find(first, KindBit(c.kind));
+        ASSERT_NE(slot, nullptr);
+        EXPECT_TRUE(c.fresh(*slot)) << "a new slot";
+        c.scribble(*slot);
+        table.Release(first);
+        for (std::size_t i = 0; i < HandleTable::kReuseDelay; ++i)
+            table.Release(table.Allocate(Kind::ShaderInfo, &dummy));
+        const tsxHANDLE reused = table.Allocate(c.kind, &dummy);
+        ASSERT_EQ(reused & HandleTable::kIndexMask, first & HandleTable::kIndexMask);
+        EXPECT_EQ(table.Find(reused, KindBit(c.kind)), slot) << "slots stay where they are";
+        EXPECT_TRUE(c.fresh(*slot)) << "a reused slot";
+        EXPECT_EQ(table.Find(first, ~0u), nullptr);
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "HostTestSupport.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -167,6 +168,106 @@ TEST_F(Materials, MetaballPrimitivesArePaintedToo)
     ASSERT_EQ(tsxPolyhPaint(prim, m), 1);
     EXPECT_TRUE(SameColor(tsxhost::ColorOf(tsxPolyhGetIndexedMaterial(prim, 0)), c));
     EXPECT_EQ(tsxPolyhPaint(group, m), 0) << "a group has no surface of its own to paint";
+}
+
+// The plain colour parameter is one value whichever way it is reached: the
+// colour, the parameter's handle, the inspection API, and every copy, which
+// takes the value as it is and is on its own from then on.
+TEST_F(Materials, ThePlainColourParameterIsOneValueEveryWayAndCopiesAreTheirOwn)
+{
+    auto valueOf = [](tsxMATERIAL m) {
+        float rgba[4];
+        const tsxPARAMVALUE v = tsxShaderInfoGetParameterValue(tsxMaterialGetShaderInfo(m, tsxSHADER_COLOR), 0);
+        EXPECT_EQ(tsxParameterValueGetData(v, rgba), 1);
+        return std::vector<float>(rgba, rgba + 4);
+    };
+    auto setValue = [](tsxMATERIAL m, std::vector<float> rgba) {
+        const tsxPARAMVALUE v = tsxShaderInfoGetParameterValue(tsxMaterialGetShaderInfo(m, tsxSHADER_COLOR), 0);
+        EXPECT_EQ(tsxParameterValueSetData(v, rgba.data()), 1);
+    };
+    const tsxMATERIAL m = tsxMaterialCreate();
+    TColorRGBA c{255, 0, 51, 0};
+    tsxMaterialSetColor(m, &c);
+    EXPECT_EQ(valueOf(m), (std::vector<float>{1.0f, 0.0f, 0.2f, 0.0f}));
+    setValue(m, {0.0f, 1.0f, 0.0f, 1.0f});
+    EXPECT_EQ(ColorParamOf(m), (std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f})) << "the inspection API sees it";
+    ASSERT_EQ(tsxMaterialFixColor(m), 1);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(m), TColorRGBA{0, 255, 0, 255}));
+
+    const tsxPOLYHEDRON p = tsxCreateCube(1, 1, 1, 1);
+    tsxPolyhPaint(p, m);
+    const tsxMATERIAL painted = tsxPolyhGetIndexedMaterial(p, 0);
+    tsxMaterialSetActive(m);
+    tsxMATERIAL copy = 0;
+    tsxMaterialCreateCopyActive(&copy);
+    const tsxMATERIAL into = tsxMaterialCreate();
+    tsxPolyhGetMaterial(p, into, 0);
+    for (tsxMATERIAL other : {painted, copy, into})
+        EXPECT_EQ(valueOf(other), (std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f})) << "copied as it was";
+    TColorRGBA blue{0, 0, 255, 255};
+    tsxMaterialSetColor(m, &blue);
+    setValue(painted, {0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(valueOf(m), (std::vector<float>{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(valueOf(painted), (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f}));
+    for (tsxMATERIAL other : {copy, into})
+        EXPECT_EQ(valueOf(other), (std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f})) << "copies are on their own";
+
+    // A new colour shader brings its own value, which the colour then sets.
+    auto spec = tsxhost::ShaderOf(m, tsxSHADER_COLOR);
+    const float grey[4] = {0.25f, 0.25f, 0.25f, 1.0f};
+    std::memcpy(spec.params[0].data.data(), grey, 16);
+    tsxhost::SetShader(m, tsxSHADER_COLOR, spec);
+    EXPECT_EQ(valueOf(m), (std::vector<float>{0.25f, 0.25f, 0.25f, 1.0f}));
+    tsxMaterialSetColor(m, &c);
+    EXPECT_EQ(ColorParamOf(m), (std::vector<float>{1.0f, 0.0f, 0.2f, 0.0f}));
+}
+
+// Face index 0's material is asked for by every particle and frame, and is
+// kept where that call finds it: it must follow whatever changes the
+// object's materials.
+TEST_F(Materials, FaceZerosMaterialFollowsTheObjectsMaterials)
+{
+    struct Case {
+        const char* what;
+        std::function<tsxHANDLE()> object; // after the change
+    };
+    const tsxPOLYHEDRON cube = tsxCreateCube(1, 1, 1, 1);
+    tsxMETABALL group = 0, primitive = 0;
+    tsxMetaballCreate(&group);
+    tsxMetaballPrimitiveCreate(group, &primitive, 0);
+    const std::vector<Case> cases = {
+        {"created", [&] { return cube; }},
+        {"painted", [&] {
+             const tsxMATERIAL temp = tsxMaterialCreate();
+             tsxPolyhPaint(cube, temp);
+             tsxMaterialDestroy(temp);
+             return cube;
+         }},
+        {"initialised", [&] {
+             tsxPolyhInitializeMaterials(cube);
+             return cube;
+         }},
+        {"copied", [&] {
+             tsxGNODE copy = 0;
+             tsxGNodeCopy(cube, &copy);
+             return copy;
+         }},
+        {"a metaball primitive", [&] { return primitive; }},
+        {"a primitive repainted", [&] {
+             tsxPolyhPaint(primitive, tsxPolyhGetIndexedMaterial(cube, 0));
+             return primitive;
+         }},
+    };
+    for (const Case& c : cases) {
+        const tsxHANDLE obj = c.object();
+        const auto own = tsxhost::MaterialsOf(obj);
+        ASSERT_EQ(own.size(), 1u) << c.what;
+        EXPECT_EQ(tsxPolyhGetIndexedMaterial(obj, 0), own[0]) << c.what;
+        EXPECT_EQ(tsxPolyhGetIndexedMaterial(obj, 1), 0u) << c.what;
+    }
+    EXPECT_EQ(tsxPolyhGetIndexedMaterial(group, 0), 0u) << "a group has no faces to paint";
+    tsxSobjDelete(cube);
+    EXPECT_EQ(tsxPolyhGetIndexedMaterial(cube, 0), 0u) << "a deleted object";
 }
 
 } // namespace

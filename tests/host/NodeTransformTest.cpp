@@ -2,7 +2,9 @@
 // pure transform, moving the axes, turning about a line, copies.
 #include "HostTestSupport.h"
 
+#include <limits>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,39 @@ TEST_F(NodeTransform, NonFiniteValuesAreRefusedAndTheNodeKeepsItsPlacement)
     const auto placement = tsxhost::PlacementOf(p);
     EXPECT_TRUE(Near(placement.location, good));
     EXPECT_TRUE(Near(placement.rotation, V(0, 0, 0)));
+}
+
+// Every component of every per-frame setter is checked; the largest and the
+// smallest floats and a negative zero are finite and taken.
+TEST_F(NodeTransform, EachComponentOfEachSetterIsCheckedForFiniteness)
+{
+    using Setter = int (*)(tsxGNODE, TVec3f*);
+    const std::vector<std::pair<const char*, Setter>> setters = {
+        {"location", &tsxGNodeSetLocation}, {"rotation", &tsxGNodeSetRotation}, {"size", &tsxGNodeSetSize}};
+    const float bad[] = {NAN, INFINITY, -INFINITY};
+    const float good[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(), -0.0f};
+    const tsxPOLYHEDRON p = tsxCreateCube(1, 1, 1, 1);
+    for (const auto& [what, set] : setters) {
+        for (int component = 0; component < 3; ++component) {
+            for (float b : bad) {
+                TVec3f v{0.5f, 0.5f, 0.5f};
+                (&v.x)[component] = b;
+                EXPECT_EQ(set(p, &v), 0) << what << " component " << component << " value " << b;
+            }
+            for (float g : good) {
+                TVec3f v{0.5f, 0.5f, 0.5f};
+                (&v.x)[component] = g;
+                EXPECT_EQ(set(p, &v), 1) << what << " component " << component << " value " << g;
+            }
+        }
+    }
+    TVec3f last{0.5f, 0.5f, -0.0f}, seen{};
+    tsxGNodeSetLocation(p, &last);
+    TVec3f nan{NAN, 0, 0};
+    tsxGNodeSetLocation(p, &nan);
+    tsxGNodeGetLocation(p, &seen);
+    EXPECT_TRUE(Near(seen, last)) << "a refused value leaves the last good one";
 }
 
 // Rotation (x, y, z) turns about world x first, then y, then z; every turn

@@ -1,6 +1,8 @@
 // The host's vector arithmetic: in place, aliasing-safe, right-handed.
 #include "HostTestSupport.h"
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -91,6 +93,38 @@ TEST(HostVectors, NullArgumentsAreRefused)
     EXPECT_EQ(tsxMakeRotMx3f(&a, nullptr, 1, &m, 0), 0);
     EXPECT_EQ(tsxMakeRotMx3f(&a, &a, 1, nullptr, 0), 0);
     EXPECT_TRUE(Near(a, V(1, 2, 3)));
+}
+
+// Lengths come out right however large or small the vector: squares that
+// overflow or sink below the normal floats do not turn a long vector into
+// nothing, nor a tiny distance into zero.
+TEST(HostVectors, LengthsAtTheEdgesOfTheFloatRange)
+{
+    struct Case {
+        const char* what;
+        TVec3f v;
+        float length;
+        TVec3f unit;
+    };
+    const std::vector<Case> cases = {
+        {"ordinary", V(1, 2, 2), 3.0f, V(1.0f / 3, 2.0f / 3, 2.0f / 3)},
+        {"squares overflow", V(3e30f, 0, -4e30f), 5e30f, V(0.6f, 0, -0.8f)},
+        {"squares underflow", V(0, 3e-25f, 4e-25f), 5e-25f, V(0, 0.6f, 0.8f)},
+        {"one square subnormal", V(1e-20f, 0, 0), 1e-20f, V(1, 0, 0)},
+        {"largest float", V(std::numeric_limits<float>::max(), 0, 0), std::numeric_limits<float>::max(), V(1, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        TVec3f origin{0, 0, 0}, point = c.v, v = c.v;
+        EXPECT_FLOAT_EQ(tsxDistanceToPoint3f(&point, &origin), c.length) << c.what;
+        EXPECT_FLOAT_EQ(tsxDistanceToPoint3f(&origin, &point), c.length) << c.what;
+        EXPECT_FLOAT_EQ(tsxNormalize3f(&v), c.length) << c.what;
+        EXPECT_TRUE(Near(v, c.unit)) << c.what;
+    }
+    TVec3f far{-3e30f, 0, 0}, farOther{3e30f, 0, 0};
+    EXPECT_FLOAT_EQ(tsxDistanceToPoint3f(&far, &farOther), 6e30f) << "a difference whose square overflows";
+    TVec3f notANumber{NAN, 1, 1};
+    EXPECT_EQ(tsxNormalize3f(&notANumber), 0.0f);
+    EXPECT_TRUE(std::isnan(notANumber.x) && notANumber.y == 1.0f) << "left as it was";
 }
 
 } // namespace
