@@ -20,6 +20,7 @@ TMagnet* MagnetForce = nullptr;
 TTurbulent* TurbulenceForce = nullptr;
 const TVec3f ZeroVector{0.0f, 0.0f, 0.0f};
 TEngineHooks EngineHooks{};
+void (*RecordingNewcomer)(TParticleBase* p) = nullptr;
 
 uint32_t RandomSeed = 0;
 
@@ -210,6 +211,8 @@ void RebuildPool()
             if (old != nullptr)
                 fresh->Assign(old);
             list[i] = fresh;
+            if (RecordingNewcomer != nullptr)
+                RecordingNewcomer(fresh);
             delete old;
         }
     } catch (...) {

@@ -61,6 +61,11 @@ void EmitParticle(TParticleBase* p);
 void PreviewLoop();
 void RecordLoop();
 
+// While a recording runs, every particle that a rebuild adds to the pool is
+// handed here once it has taken over any state, so that the recording keys
+// it from time 0 as it keyed the particles it started with. Null otherwise.
+extern void (*RecordingNewcomer)(TParticleBase* p);
+
 // The engine reaches the panel only through these hooks, which the main
 // panel installs when it is created. Any of them may be null: the loops then
 // pump nothing, write no text, and treat the Color button as down.

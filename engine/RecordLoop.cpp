@@ -36,6 +36,40 @@ void KeyStart()
     }
 }
 
+// The frame the recording keys next; read by KeyNewcomer between frames.
+uint32_t NextFrame = 0;
+
+// A particle that a rebuild adds while the recording runs has no keys: left
+// so, a player would show it from time 0 wherever its first key puts it. It
+// is keyed at time 0 as the start keys every particle (hidden, at the origin
+// where it was made, painted with material A); one that took over a live
+// particle is keyed visible again at the next frame, where its flight goes on.
+void KeyNewcomer(TParticleBase* p)
+{
+    const tsxGNODE node = NodeOf(p);
+    const bool alive = p->Alive;
+    tsxAnimSetActiveTime(0.0f);
+    tsxGNodeCreateScript(node);
+    if (alive)
+        tsxMNodeSetInvisible(node);
+    tsxSobjSetFrame(node, tsxFRAME_PLACEMENT);
+    tsxSobjSetFrame(node, tsxFRAME_VISIBILITY);
+    tsxPolyhPaint(node, MaterialA);
+    tsxAnimSetActiveTime(static_cast<float>(NextFrame));
+    if (alive) {
+        tsxMNodeSetVisible(node);
+        tsxSobjSetFrame(node, tsxFRAME_VISIBILITY);
+    }
+}
+
+// Installs KeyNewcomer for the length of a recording, whatever ends it.
+struct NewcomerKeying {
+    NewcomerKeying() { RecordingNewcomer = &KeyNewcomer; }
+    ~NewcomerKeying() { RecordingNewcomer = nullptr; }
+    NewcomerKeying(const NewcomerKeying&) = delete;
+    NewcomerKeying& operator=(const NewcomerKeying&) = delete;
+};
+
 // A newborn is keyed where it is born, before any step. A particle without a
 // material (a metaball primitive) gets no key in its birth frame.
 void KeyBirth(tsxGNODE node, tsxMATERIAL material)
@@ -96,6 +130,7 @@ void RecordFrame(TLoopPacing& pacing, uint32_t& frame)
             RecordParticle(p, pacing, emitterAt);
     }
     frame += 1;
+    NextFrame = frame;
     FinishFrame(pacing);
 }
 
@@ -132,6 +167,8 @@ void RecordLoop()
         tsxAnimSetActiveTime(0.0f);
         KeyStart();
         uint32_t frame = 0;
+        NextFrame = 0;
+        const NewcomerKeying newcomers;
         Running = true;
         while (Running)
             RecordFrame(pacing, frame);

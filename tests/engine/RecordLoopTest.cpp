@@ -291,3 +291,64 @@ TEST_F(RecordLoopTest, FailureKeepsTheKeysAndResetsThePlayMode)
 }
 
 } // namespace
+
+namespace {
+
+// A rebuild in the middle of a recording adds particles that were not there
+// at its start; without keys of their own before their first life, a player
+// would show them from time 0.
+TEST_F(RecordLoopTest, ParticlesAddedByARebuildAreKeyedHiddenFromTimeZero)
+{
+    Settings.Rate = 0.0f;
+    ResetPool();
+    LoopDriver::BetweenFrames = [](int done) {
+        if (done == 2) {
+            Settings.MaxCount = 3;
+            RebuildPool();
+        }
+    };
+    RunRecord(4);
+    ASSERT_EQ(ParticleList->size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        SCOPED_TRACE("particle " + std::to_string(i));
+        const tsxGNODE node = Particle(i)->Node;
+        EXPECT_TRUE(tsxhost::HasScript(node));
+        EXPECT_EQ(Visibility(node), (std::vector<std::pair<int, bool>>{{0, false}}));
+        EXPECT_EQ(PlacementFrames(node), std::vector<int>{0});
+    }
+    EXPECT_EQ(RecordingNewcomer, nullptr);
+}
+
+// A change of family replaces a live particle by one that takes over its
+// flight: hidden at time 0, shown again from the next frame on.
+TEST_F(RecordLoopTest, AParticleThatTakesOverAFlightIsShownWhereTheFlightGoesOn)
+{
+    Settings.LifeSpan = 100;
+    ResetPool();
+    LoopDriver::BetweenFrames = [](int done) {
+        if (done == 3) {
+            Settings.Family = 4;
+            RebuildPool();
+        }
+    };
+    RunRecord(6);
+    const tsxGNODE node = Particle(0)->Node;
+    EXPECT_EQ(Visibility(node), (std::vector<std::pair<int, bool>>{{0, false}, {3, true}}));
+    EXPECT_EQ(PlacementFrames(node), (std::vector<int>{0, 3, 4, 5}));
+}
+
+// Outside a recording a rebuild writes no key.
+TEST_F(RecordLoopTest, ARebuildDuringThePreviewWritesNoKey)
+{
+    ResetPool();
+    LoopDriver::BetweenFrames = [](int done) {
+        if (done == 2) {
+            Settings.MaxCount = 4;
+            RebuildPool();
+        }
+    };
+    RunPreview(4);
+    EXPECT_EQ(tsxhost::KeyCount(), 0u);
+}
+
+} // namespace
