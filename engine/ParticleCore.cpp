@@ -65,8 +65,12 @@ tsxGNODE CreateFamilyPolyhedron(TVec3f size)
 
 void ReplaceMetaballGroup()
 {
-    if (MetaballGroup != 0)
+    // The deleted group's handle must not survive a refused creation: the
+    // pool would take its dead primitives for current ones.
+    if (MetaballGroup != 0) {
         tsxSobjDelete(MetaballGroup);
+        MetaballGroup = 0;
+    }
     tsxMetaballCreate(&MetaballGroup);
     tsxSceneAddObject(MetaballGroup, 1);
 }

@@ -66,12 +66,15 @@ void CopyShaderParameters(tsxSHADERINFO Source, tsxSHADERINFO Target)
             const tsxSHADERINFO nestedSource = tsxParameterValueGetShaderInfo(source);
             const tsxSHADERINFO nestedTarget = tsxParameterValueGetShaderInfo(target);
             CopyShaderParameters(nestedSource, nestedTarget);
-        } else if (tsxParameterValueGetType(source) == TextParameterType) {
-            CopyTextParameter(source, target, text);
-        } else {
-            tsxParameterValueGetData(source, ShaderScratch);
-            tsxParameterValueSetData(target, ShaderScratch);
+            continue;
         }
+        // A refused read gives nothing to copy: the scratch would hand the
+        // target another parameter's bytes.
+        const int type = tsxParameterValueGetType(source);
+        if (type == TextParameterType)
+            CopyTextParameter(source, target, text);
+        else if (type != 0 && tsxParameterValueGetData(source, ShaderScratch) != 0)
+            tsxParameterValueSetData(target, ShaderScratch);
     }
 }
 

@@ -84,7 +84,7 @@ private:
         std::vector<const char*> allowed = {"location", "rotation", "keys"};
         allowed.insert(allowed.end(), extra.begin(), extra.end());
         for (const auto& [key, v] : value.items())
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
+            if (std::none_of(allowed.begin(), allowed.end(), [&key = key](const char* a) { return key == a; }))
                 Fail(MemberPath(path, key), "unknown key (known here: " + Joined(allowed) + ")");
         PlacementTrack track;
         if (value.contains("location") || value.contains("rotation"))

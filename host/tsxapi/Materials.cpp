@@ -104,7 +104,8 @@ Param ParamFromSpec(const ShaderParam& spec)
         const std::size_t fixed = FixedParamBytes(p.type);
         const std::size_t bytes = fixed ? fixed : std::clamp<std::size_t>(spec.data.size(), 1, tsxPARAM_MAX_DATA);
         p.data.assign(bytes, 0);
-        std::memcpy(p.data.data(), spec.data.data(), std::min(bytes, spec.data.size()));
+        if (!spec.data.empty())
+            std::memcpy(p.data.data(), spec.data.data(), std::min(bytes, spec.data.size()));
     }
     return p;
 }

@@ -1,0 +1,91 @@
+// The benchmark table: which entry gives a figure's median, the units it is
+// shown in, and the verdict against the budget.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('path');
+
+const { benchTable } = require(path.join(__dirname, '..', '..', 'tools', 'bench-table.js'));
+
+const loops = (run, nsPerParticle, rss, extra = {}) => ({
+  name: `${run}/iterations:3/manual_time`,
+  run_name: `${run}/iterations:3/manual_time`,
+  run_type: 'iteration',
+  real_time: 1,
+  time_unit: 'us',
+  ns_per_particle_frame: nsPerParticle,
+  peak_rss_MiB: rss,
+  ...extra,
+});
+
+// Every figure within its budget.
+function goodReports() {
+  const loopEntries = [];
+  for (const size of [100, 1000, 10000]) {
+    for (const vortex of [0, 1]) {
+      loopEntries.push(loops(`BM_PreviewFrame/particles:${size}/vortex:${vortex}`, 80, 100));
+      loopEntries.push(loops(`BM_RecordFrame/particles:${size}/vortex:${vortex}`, 150, 300));
+    }
+  }
+  return new Map([
+    ['bench-loops', loopEntries],
+    ['bench-export', [{ name: 'BM_ExportRecordingGlb', run_name: 'BM_ExportRecordingGlb', run_type: 'iteration',
+                        real_time: 2500, time_unit: 'ms', file_MB: 100 }]],
+    ['bench-viewport', [{ name: 'BM_ViewportCubes/10000/real_time', run_name: 'BM_ViewportCubes/10000/real_time',
+                          run_type: 'iteration', real_time: 20, time_unit: 'ms', fps: 45 }]],
+  ]);
+}
+
+function rowOf(text, what, size) {
+  const line = text.split('\n').find((l) => l.startsWith(what) && l.includes(size));
+  assert.ok(line, `no row for ${what} ${size}`);
+  return line.trim().split(/\s{2,}/);
+}
+
+test('every figure within its budget is ok', () => {
+  const { text, over } = benchTable(goodReports());
+  assert.strictEqual(over, false);
+  assert.deepStrictEqual(rowOf(text, 'export to .glb', '10,000'), ['export to .glb', '10,000 × 300 frames', '2.5', 's', '≤ 5', 'ok']);
+  // MiB become MB; the file size has no budget.
+  assert.deepStrictEqual(rowOf(text, 'exported file size', '10,000').slice(2), ['105', 'MB', '—', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'host memory', '10,000').slice(2), ['315', 'MB', '≤ 400', 'ok']);
+});
+
+test('the median aggregate wins over the single runs, and 1,000 is not 100', () => {
+  const reports = goodReports();
+  reports.get('bench-loops').push(
+    loops('BM_PreviewFrame/particles:1000/vortex:1', 130, 100, { run_type: 'aggregate', aggregate_name: 'median' }),
+    loops('BM_PreviewFrame/particles:1000/vortex:1', 90, 100, { run_type: 'aggregate', aggregate_name: 'mean' }));
+  const { text, over } = benchTable(reports);
+  assert.deepStrictEqual(rowOf(text, 'preview frame, every force', '1,000 particles').slice(2), ['130', 'ns/particle', '≤ 100', 'over']);
+  assert.deepStrictEqual(rowOf(text, 'preview frame, every force', '100 particles').slice(2), ['80', 'ns/particle', '≤ 100', 'ok']);
+  assert.strictEqual(over, true);
+});
+
+test('without aggregates the median of the runs counts', () => {
+  const reports = goodReports();
+  const entries = reports.get('bench-loops').filter((e) => !e.run_name.startsWith('BM_RecordFrame/particles:100/'));
+  for (const ns of [500, 150, 190])
+    entries.push(loops('BM_RecordFrame/particles:100/vortex:1', ns, 100));
+  reports.set('bench-loops', entries);
+  assert.deepStrictEqual(rowOf(benchTable(reports).text, 'record frame, every force', '100 particles').slice(2),
+                         ['190', 'ns/particle', '≤ 200', 'ok']);
+});
+
+test('a minimum budget fails below it', () => {
+  const reports = goodReports();
+  reports.get('bench-viewport')[0].fps = 29.5;
+  const { text, over } = benchTable(reports);
+  assert.deepStrictEqual(rowOf(text, 'viewport', '10,000').slice(2), ['29.5', 'fps', '≥ 30', 'over']);
+  assert.strictEqual(over, true);
+});
+
+test('a figure nobody reported is missing and named', () => {
+  const reports = goodReports();
+  reports.get('bench-viewport')[0].error_occurred = true;
+  const { text, over } = benchTable(reports);
+  assert.deepStrictEqual(rowOf(text, 'viewport', '10,000').slice(2), ['missing', 'fps', '≥ 30', 'over']);
+  assert.match(text, /missing: bench-viewport did not report BM_ViewportCubes\/10000 fps/);
+  assert.strictEqual(over, true);
+});

@@ -1,0 +1,193 @@
+#!/usr/bin/env node
+// bench-table — turns the JSON reports of the bench-* programs into one
+// table: a row per figure with its size, median, unit and budget, and last
+// "ok" or "over". A figure no program reported is shown as missing, with the
+// program and benchmark that should report it. Exits 1 when a figure is over
+// its budget or missing.
+//   node tools/bench-table.js RESULT.json...
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+
+const MB_PER_MIB = 1.048576;
+
+// Every figure: where it comes from and what it must meet. `run` is the
+// benchmark's run name up to its options; `field` a counter or "real_time".
+const FIGURES = [
+  ...['100', '1,000', '10,000'].map((size) => ({
+    what: 'preview frame, every force (vortex on)',
+    size: `${size} particles`,
+    program: 'bench-loops',
+    run: `BM_PreviewFrame/particles:${size.replace(',', '')}/vortex:1`,
+    field: 'ns_per_particle_frame',
+    unit: 'ns/particle',
+    max: 100,
+  })),
+  ...['100', '1,000', '10,000'].map((size) => ({
+    what: 'preview frame, gravity + magnet + turbulence',
+    size: `${size} particles`,
+    program: 'bench-loops',
+    run: `BM_PreviewFrame/particles:${size.replace(',', '')}/vortex:0`,
+    field: 'ns_per_particle_frame',
+    unit: 'ns/particle',
+    max: 100,
+  })),
+  ...['100', '1,000', '10,000'].map((size) => ({
+    what: 'record frame, gravity + magnet + turbulence',
+    size: `${size} particles`,
+    program: 'bench-loops',
+    run: `BM_RecordFrame/particles:${size.replace(',', '')}/vortex:0`,
+    field: 'ns_per_particle_frame',
+    unit: 'ns/particle',
+    max: 200,
+  })),
+  ...['100', '1,000', '10,000'].map((size) => ({
+    what: 'record frame, every force (vortex on)',
+    size: `${size} particles`,
+    program: 'bench-loops',
+    run: `BM_RecordFrame/particles:${size.replace(',', '')}/vortex:1`,
+    field: 'ns_per_particle_frame',
+    unit: 'ns/particle',
+    max: 200,
+  })),
+  {
+    what: 'export to .glb',
+    size: '10,000 × 300 frames',
+    program: 'bench-export',
+    run: 'BM_ExportRecordingGlb',
+    field: 'real_time',
+    unit: 's',
+    max: 5,
+  },
+  {
+    what: 'exported file size',
+    size: '10,000 × 300 frames',
+    program: 'bench-export',
+    run: 'BM_ExportRecordingGlb',
+    field: 'file_MB',
+    scale: MB_PER_MIB,
+    unit: 'MB',
+  },
+  {
+    what: 'host memory after recording (peak RSS)',
+    size: '10,000 × 300 frames',
+    program: 'bench-loops',
+    run: 'BM_RecordFrame/particles:10000/vortex:1',
+    field: 'peak_rss_MiB',
+    scale: MB_PER_MIB,
+    unit: 'MB',
+    max: 400,
+  },
+  {
+    what: 'viewport',
+    size: '10,000 cubes, 800 × 600',
+    program: 'bench-viewport',
+    run: 'BM_ViewportCubes/10000',
+    field: 'fps',
+    unit: 'fps',
+    min: 30,
+  },
+];
+
+const SECONDS_PER_UNIT = { ns: 1e-9, us: 1e-6, ms: 1e-3, s: 1 };
+
+// The reports by program name ("bench-loops" from ".../bench-loops.json");
+// a report that cannot be read counts as absent.
+function readReports(files) {
+  const reports = new Map();
+  for (const file of files) {
+    try {
+      reports.set(path.basename(file, '.json'), JSON.parse(fs.readFileSync(file, 'utf8')).benchmarks || []);
+    } catch (error) {
+      process.stderr.write(`bench-table: cannot read ${file}: ${error.message}\n`);
+    }
+  }
+  return reports;
+}
+
+function belongsTo(entry, run) {
+  const name = entry.run_name || entry.name;
+  return name === run || name.startsWith(`${run}/`);
+}
+
+function valueOf(entry, field) {
+  if (field === 'real_time') {
+    const scale = SECONDS_PER_UNIT[entry.time_unit];
+    return scale === undefined ? undefined : entry.real_time * scale;
+  }
+  return entry[field];
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// The median of the repetitions: the aggregate when the program made one,
+// else the median of the single runs. Undefined when nothing usable came.
+function medianOf(entries, figure) {
+  const mine = entries.filter((e) => belongsTo(e, figure.run) && !e.error_occurred);
+  const aggregate = mine.find((e) => e.run_type === 'aggregate' && e.aggregate_name === 'median');
+  const values = aggregate
+    ? [valueOf(aggregate, figure.field)]
+    : mine.filter((e) => e.run_type !== 'aggregate').map((e) => valueOf(e, figure.field));
+  const numbers = values.filter((v) => typeof v === 'number' && Number.isFinite(v));
+  return numbers.length ? median(numbers) * (figure.scale || 1) : undefined;
+}
+
+function budgetText(figure) {
+  if (figure.max !== undefined) return `≤ ${figure.max}`;
+  if (figure.min !== undefined) return `≥ ${figure.min}`;
+  return '—';
+}
+
+function verdict(figure, value) {
+  if (value === undefined) return 'over';
+  if (figure.max !== undefined && !(value <= figure.max)) return 'over';
+  if (figure.min !== undefined && !(value >= figure.min)) return 'over';
+  return 'ok';
+}
+
+function numberText(value) {
+  if (value === undefined) return 'missing';
+  if (Math.abs(value) >= 1000) return Math.round(value).toLocaleString('en-US');
+  return Number(value.toPrecision(3)).toString();
+}
+
+function table(rows) {
+  const widths = rows[0].map((_, column) => Math.max(...rows.map((row) => row[column].length)));
+  return rows.map((row) => row.map((cell, column) => cell.padEnd(widths[column])).join('  ').trimEnd()).join('\n');
+}
+
+// The table and its notes for the reports given; `over` when a figure is
+// over its budget or missing.
+function benchTable(reports) {
+  const rows = [['what', 'size', 'median', 'unit', 'budget', '']];
+  const missing = [];
+  let over = false;
+  for (const figure of FIGURES) {
+    const value = medianOf(reports.get(figure.program) || [], figure);
+    if (value === undefined) missing.push(`${figure.program} did not report ${figure.run} ${figure.field}`);
+    const word = verdict(figure, value);
+    over = over || word === 'over';
+    rows.push([figure.what, figure.size, numberText(value), figure.unit, budgetText(figure), word]);
+  }
+  const notes = missing.map((note) => `missing: ${note}\n`).join('');
+  return { text: `${table(rows)}\n${notes}`, over };
+}
+
+function main(files) {
+  if (files.length === 0) {
+    process.stderr.write('usage: bench-table.js RESULT.json...\n');
+    return 2;
+  }
+  const { text, over } = benchTable(readReports(files));
+  process.stdout.write(text);
+  return over ? 1 : 0;
+}
+
+if (require.main === module) process.exitCode = main(process.argv.slice(2));
+
+module.exports = { benchTable, FIGURES };
