@@ -29,7 +29,7 @@ void JsonChecker::RequireObject(const Json& value, const JsonPath& path, const c
 void JsonChecker::AllowKeys(const Json& object, const JsonPath& path, std::initializer_list<const char*> allowed) const
 {
     for (const auto& [key, value] : object.items())
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
+        if (std::none_of(allowed.begin(), allowed.end(), [&key = key](const char* a) { return key == a; }))
             Fail(MemberPath(path, key), "unknown key (known here: " + Joined(allowed) + ")");
 }
 
