@@ -147,32 +147,35 @@ tsxFACE* CopyFace(const tsxFACE* face)
     return copy;
 }
 
-bool AdoptVertices(Polyhedron& p, int count, TVec3f* vertices)
+namespace {
+
+// The polyhedron takes over a host block as one of its arrays, freeing the
+// array it held unless it is handed the same block again.
+template <typename T>
+bool AdoptArray(Polyhedron& p, int count, T* block, T*& array, int& arrayCount)
 {
-    if (count < 0 || (count > 0 && !AdoptableArray(p, vertices, std::size_t(count) * sizeof(TVec3f), p.vertices)))
+    if (count < 0 || (count > 0 && !AdoptableArray(p, block, std::size_t(count) * sizeof(T), array)))
         return false;
-    if (p.vertices != vertices)
-        FreeIfOwned(p.vertices, p.handle);
-    p.vertices = count > 0 ? vertices : nullptr;
-    p.vertexCount = count;
-    if (p.vertices)
-        Own(p.vertices, p.handle);
+    if (array != block)
+        FreeIfOwned(array, p.handle);
+    array = count > 0 ? block : nullptr;
+    arrayCount = count;
+    if (array)
+        Own(array, p.handle);
     MarkGeometryChanged(p);
     return true;
 }
 
+} // namespace
+
+bool AdoptVertices(Polyhedron& p, int count, TVec3f* vertices)
+{
+    return AdoptArray(p, count, vertices, p.vertices, p.vertexCount);
+}
+
 bool AdoptUVs(Polyhedron& p, int count, tsxUV* uvs)
 {
-    if (count < 0 || (count > 0 && !AdoptableArray(p, uvs, std::size_t(count) * sizeof(tsxUV), p.uvs)))
-        return false;
-    if (p.uvs != uvs)
-        FreeIfOwned(p.uvs, p.handle);
-    p.uvs = count > 0 ? uvs : nullptr;
-    p.uvCount = count;
-    if (p.uvs)
-        Own(p.uvs, p.handle);
-    MarkGeometryChanged(p);
-    return true;
+    return AdoptArray(p, count, uvs, p.uvs, p.uvCount);
 }
 
 bool AdoptFaces(Polyhedron& p, int count, tsxFACE** faces)
