@@ -1,5 +1,8 @@
 #include "Particle.h"
 
+static_assert(sizeof(TPolyParticle) <= ParticleSlab::kBlockBytes && sizeof(TMetaballParticle) <= ParticleSlab::kBlockBytes,
+              "every particle class fits a slab block");
+
 namespace {
 
 bool CanBeHidden(tsxGNODE node)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ObjectBase.h"
+#include "ParticleSlab.h"
 #include "TsxApi43.h"
 
 #include <cstdint>
@@ -29,6 +30,9 @@ public:
     float VortexAngle = 0.0f;
 
     TParticleBase() = default;
+
+    static void* operator new(std::size_t bytes) { return ParticleSlab::Allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { ParticleSlab::Release(block, bytes); }
 
     virtual void Assign(const TParticleBase* Source);
     virtual void Spawn();

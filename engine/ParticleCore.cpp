@@ -31,11 +31,6 @@ constexpr int32_t FamilyPlanes = 1;
 constexpr int32_t FamilySpheres = 4;
 constexpr int32_t FamilyCustom = 5;
 
-void AdvanceRandom()
-{
-    RandomSeed = RandomSeed * 134775813u + 1u; // wraps modulo 2^32
-}
-
 TVec3f UniformVector(float s)
 {
     return TVec3f{s, s, s};
@@ -118,18 +113,6 @@ void TurnWithinFocus(TVec3f& velocity, TVec3f axis)
 }
 
 } // namespace
-
-float RandomFloat()
-{
-    AdvanceRandom();
-    return static_cast<float>(static_cast<double>(RandomSeed) * 0x1p-32); // exact: the same as dividing by 2^32
-}
-
-uint32_t RandomInt(uint32_t n)
-{
-    AdvanceRandom();
-    return static_cast<uint32_t>((static_cast<uint64_t>(RandomSeed) * n) >> 32);
-}
 
 float Jitter(float s)
 {

@@ -4,6 +4,7 @@
 // library-global, zero at load, and lives until the library unloads.
 #pragma once
 
+#include "RandomState.h"
 #include "TsxApi43.h"
 
 #include <cstdint>
@@ -46,9 +47,24 @@ extern TMagnet* MagnetForce;
 extern TTurbulent* TurbulenceForce;
 extern const TVec3f ZeroVector;
 
-// The one random generator: state 0 at load, never reseeded.
-float RandomFloat();
-uint32_t RandomInt(uint32_t n);
+// The one random generator: state 0 at load, never reseeded. Inline, as the
+// turbulence draws six numbers per particle and frame.
+inline void AdvanceRandom()
+{
+    RandomSeed = RandomSeed * 134775813u + 1u; // wraps modulo 2^32
+}
+
+inline float RandomFloat()
+{
+    AdvanceRandom();
+    return static_cast<float>(static_cast<double>(RandomSeed) * 0x1p-32); // exact: the same as dividing by 2^32
+}
+
+inline uint32_t RandomInt(uint32_t n)
+{
+    AdvanceRandom();
+    return static_cast<uint32_t>((static_cast<uint64_t>(RandomSeed) * n) >> 32);
+}
 
 float Jitter(float s);
 void JitterVector(TVec3f& v, float s);

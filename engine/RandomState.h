@@ -1,5 +1,5 @@
-// The state of the one random generator, shared only between the generator
-// and the test helpers that read or set it.
+// The state of the one random generator. Only the generator's inline draws
+// (ParticleCore.h) and the test helpers that read or set it use it.
 #pragma once
 
 #include <cstdint>

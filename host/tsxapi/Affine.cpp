@@ -87,13 +87,22 @@ Affine Multiply(const Affine& a, const Affine& b)
 // The sums run in Multiply's order, from a zero of its own (which keeps the
 // sign of a zero entry what Multiply makes it), so the turns compose to the
 // very same floats.
+// Each entry is ((0 + a0 b0) + a1 b1) + a2 b2 in double, rounded once to
+// float. The rows of b are widened once and the first two columns of a row
+// are taken side by side: the same operations on each entry, so the same
+// results, for a third of the instructions (every vortex turn makes one).
 Affine MultiplyLinear(const Affine& a, const Affine& b)
 {
+    using Pair = double __attribute__((vector_size(16)));
+    const Pair b01[3] = {{b.m[0][0], b.m[0][1]}, {b.m[1][0], b.m[1][1]}, {b.m[2][0], b.m[2][1]}};
+    const double b2[3] = {b.m[0][2], b.m[1][2], b.m[2][2]};
     Affine r{};
     for (int i = 0; i < 3; ++i) {
         const double a0 = a.m[i][0], a1 = a.m[i][1], a2 = a.m[i][2];
-        for (int j = 0; j < 3; ++j)
-            r.m[i][j] = float(((0.0 + a0 * b.m[0][j]) + a1 * b.m[1][j]) + a2 * b.m[2][j]);
+        const Pair first = ((Pair{0.0, 0.0} + a0 * b01[0]) + a1 * b01[1]) + a2 * b01[2];
+        r.m[i][0] = float(first[0]);
+        r.m[i][1] = float(first[1]);
+        r.m[i][2] = float(((0.0 + a0 * b2[0]) + a1 * b2[1]) + a2 * b2[2]);
     }
     return r;
 }

@@ -4,7 +4,8 @@
 #include "Affine.h"
 #include "ApiSupport.h"
 
-#include <limits>
+#include <bit>
+#include <cstdint>
 
 using namespace tsxhost;
 using namespace tsxhost::internal;
@@ -17,9 +18,13 @@ namespace {
 // below the normal range (zero included), is taken again in double, which
 // holds every float's square exactly enough: huge vectors still normalise
 // and tiny distances are still told from zero.
+// A sum of squares is never negative, so its bits tell it at once: the
+// exponent field of a normal float is neither all zeros nor all ones (a NaN
+// and a set sign bit fall outside as well).
 inline bool InSingleRange(float squares)
 {
-    return squares >= std::numeric_limits<float>::min() && squares <= std::numeric_limits<float>::max();
+    const auto bits = std::bit_cast<std::uint32_t>(squares);
+    return bits - 0x00800000u < 0x7F000000u;
 }
 
 [[gnu::noinline]] float NormalizeWide(TVec3f& a)
