@@ -10,8 +10,8 @@ namespace edhost {
 
 // Exit codes of every subcommand.
 inline constexpr int ExitOk = 0;
-inline constexpr int ExitFailed = 1; // the work could not be done (a module that does not load, a file not written)
-inline constexpr int ExitUsage = 2;  // the command line is wrong, or the subcommand does not exist
+inline constexpr int ExitFailed = 1; // the work could not be done (a file not written, a run that failed)
+inline constexpr int ExitUsage = 2;  // bad input: the command line, a scenario, a module that does not load
 
 using Arguments = std::vector<std::string>;
 using SubcommandFn = int (*)(const Arguments& args, std::ostream& out, std::ostream& err);

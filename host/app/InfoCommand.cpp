@@ -101,7 +101,7 @@ int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err)
     const std::unique_ptr<PluginModule> module = PluginModule::Open(options->module, &error);
     if (!module) {
         err << "info: " << error << '\n';
-        return ExitFailed;
+        return ExitUsage; // as every subcommand answers a module that does not load
     }
     PrintDescription(*module, out);
     bool complete = PrintDescriptionString(*module, out, err);

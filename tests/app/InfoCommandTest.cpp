@@ -82,7 +82,7 @@ TEST(InfoCommand, RefusesABadCommandLineAndAModuleThatDoesNotLoad)
         {{"--bitmap"}, ExitUsage, "--bitmap needs a file name"},
         {{"--colour"}, ExitUsage, "unknown option '--colour'"},
         {{RealModule, FixtureModule}, ExitUsage, "more than one module"},
-        {{"/nonexistent/Emberdrift2.tsx"}, ExitFailed, "cannot load module '/nonexistent/Emberdrift2.tsx': no such file"},
+        {{"/nonexistent/Emberdrift2.tsx"}, ExitUsage, "cannot load module '/nonexistent/Emberdrift2.tsx': no such file"},
     };
     for (const Case& c : cases) {
         const InfoRun run = Info(c.args);

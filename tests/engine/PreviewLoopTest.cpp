@@ -237,6 +237,50 @@ TEST_F(PreviewLoopTest, ColourRampUsesTruncatingIntegerArithmetic)
     }
 }
 
+// The ramp written out in 64-bit integers: the product wrapped to 32 bits,
+// the quotient truncated toward zero, the sum wrapped to a byte.
+uint8_t ReferenceRampChannel(int start, int end, int64_t age, int64_t lifeSpan)
+{
+    const auto product = static_cast<int32_t>(static_cast<uint32_t>((end - start) * age));
+    const auto step = static_cast<int32_t>(static_cast<int64_t>(product) / lifeSpan);
+    return static_cast<uint8_t>(start + step);
+}
+
+struct OldAgeCase {
+    int32_t age;
+    int32_t lifeSpan;
+};
+
+// Ages where the products of the ramp come near 32 bits and past them, as a
+// particle would reach after days of preview with a very long life.
+TEST_F(PreviewLoopTest, ColourRampHoldsForAgesWhoseProductsWrap)
+{
+    const TColorRGBA start{175, 0, 10, 175};
+    const TColorRGBA end{0, 255, 20, 0};
+    const std::vector<OldAgeCase> cases = {
+        {2147483647 / 255, 60}, {2147483647 / 255 + 1, 60}, {2147483647 / 255 + 1, 7},
+        {123456789, 1000000000}, {2147483647, 2147483647}, {100, 3},
+    };
+    for (const OldAgeCase& c : cases) {
+        SCOPED_TRACE("age " + std::to_string(c.age) + ", life " + std::to_string(c.lifeSpan));
+        Settings.MaxCount = 1;
+        Settings.Rate = 0.0f;
+        Settings.LifeSpan = c.lifeSpan;
+        Settings.StartColor = start;
+        Settings.EndColor = end;
+        ResetPool();
+        Particle(0)->Alive = true;
+        Particle(0)->Age = c.age - 1; // the frame's step brings it to c.age
+        RunPreview(1);
+        ASSERT_EQ(Particle(0)->Age, c.age);
+        const std::array<int, 4> expected = {ReferenceRampChannel(start.red, end.red, c.age, c.lifeSpan),
+                                             ReferenceRampChannel(start.green, end.green, c.age, c.lifeSpan),
+                                             ReferenceRampChannel(start.blue, end.blue, c.age, c.lifeSpan),
+                                             ReferenceRampChannel(start.alpha, end.alpha, c.age, c.lifeSpan)};
+        EXPECT_EQ(Channels(tsxhost::ColorOf(MaterialOf(0))), expected);
+    }
+}
+
 TEST_F(PreviewLoopTest, LifeSpanZeroShowsEndColourAndGoesOn)
 {
     Settings.MaxCount = 3;
