@@ -25,8 +25,9 @@ void WritePlacementKey(HandleTable::Slot& node, int frame)
 {
     NodeState& state = node.node;
     state.hasScript = true;
-    const TVec3f size = state.sized ? state.size : NaturalExtent(*static_cast<Node*>(node.object));
-    TheScene().placementKeys.Write(node.handle, frame, IsLiveObject).placement = {state.location, state.rotation, size};
+    Node& n = *static_cast<Node*>(node.object);
+    const TVec3f size = state.sized ? state.size : NaturalExtent(n);
+    TheScene().placementKeys.Write(node.handle, frame, IsLiveObject).placement = {state.location, RotationOf(n), size};
 }
 
 void WriteVisibilityKey(HandleTable::Slot& node, int frame)
@@ -47,6 +48,7 @@ void ApplyNodeKeys(Node& n, int frame)
     if (const PlacementKey* k = s.placementKeys.KeyAt(n.handle, frame, IsLiveObject)) {
         n.state->location = k->placement.location;
         n.state->rotation = k->placement.rotation;
+        n.state->turned = false;
         n.state->size = k->placement.size;
         n.state->sized = true;
     }

@@ -43,6 +43,7 @@ TSXAPI_EXPORT int tsxGNodeSetRotation(tsxGNODE node, TVec3f* rotation)
     if (!n || !rotation || !Finite(*rotation))
         return 0;
     n->rotation = *rotation;
+    n->turned = false;
     return 1;
 }
 
@@ -63,7 +64,7 @@ TSXAPI_EXPORT int tsxGNodeRotate(tsxGNODE node, TVec3f* center, TVec3f* axis, fl
     (void)flags;
     if (!Admit())
         return 0;
-    NodeState* n = FindNodeState(node);
+    Node* n = FindNode(node);
     if (!n || !center || !axis || !std::isfinite(angle))
         return 0;
     if (angle == 0.0f)

@@ -32,6 +32,11 @@ struct NodeState {
     bool visible;
     bool sized;
     bool hasScript; // keys go into the node's script
+    // A turn has left the node's orientation in Node::turnedOrientation, and
+    // `rotation` is out of date until RotationOf brings it up. A preview
+    // turns every particle each frame and sets its rotation afresh in the
+    // next, so most turned angles are never asked for.
+    bool turned;
 };
 
 // A material's colour, and the four floats of the colour parameter of its

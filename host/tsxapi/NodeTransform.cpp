@@ -60,10 +60,20 @@ TVec3f ScaleFor(Node& n, TVec3f size)
     return {AxisScale(size.x, e.x), AxisScale(size.y, e.y), AxisScale(size.z, e.z)};
 }
 
+const TVec3f& RotationOf(const Node& n)
+{
+    NodeState& state = *n.state;
+    if (state.turned) {
+        state.rotation = EulerOf(n.turnedOrientation);
+        state.turned = false;
+    }
+    return state.rotation;
+}
+
 Affine PureTransform(const Node& n)
 {
     const NodeState& state = *n.state;
-    Affine r = EulerRotation(state.rotation);
+    Affine r = EulerRotation(RotationOf(n));
     r.m[0][3] = state.location.x;
     r.m[1][3] = state.location.y;
     r.m[2][3] = state.location.z;
@@ -116,13 +126,18 @@ bool MoveAxes(Node& n, TVec3f p)
     return true;
 }
 
-void RotateAbout(NodeState& n, TVec3f center, TVec3f axis, float angle)
+// The turned orientation is kept as it is and put into Euler angles only when
+// asked for: the angles, and all that follows from them, are those an eager
+// conversion would have given.
+void RotateAbout(Node& node, TVec3f center, TVec3f axis, float angle)
 {
+    NodeState& n = *node.state;
     const Affine turn = AxisRotation(axis, angle);
     const TVec3f rel{n.location.x - center.x, n.location.y - center.y, n.location.z - center.z};
     const TVec3f moved = ApplyLinear(turn, rel);
     n.location = {center.x + moved.x, center.y + moved.y, center.z + moved.z};
-    n.rotation = EulerOf(MultiplyLinear(turn, EulerRotation(n.rotation)));
+    node.turnedOrientation = MultiplyLinear(turn, EulerRotation(RotationOf(node)));
+    n.turned = true;
 }
 
 } // namespace tsxhost::internal

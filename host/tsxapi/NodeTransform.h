@@ -15,6 +15,9 @@ constexpr float kFlatExtent = 1e-6f;
 TVec3f NaturalExtent(Node& n);
 inline TVec3f SizeOf(Node& n) { return n.state->sized ? n.state->size : NaturalExtent(n); }
 TVec3f ScaleFor(Node& n, TVec3f size);
+// The node's rotation as Euler angles, up to date also after a turn. Every
+// reader of the rotation goes through here; every writer clears `turned`.
+const TVec3f& RotationOf(const Node& n);
 Affine PureTransform(const Node& n);
 Affine WorldTransform(Node& n);
 
@@ -28,6 +31,6 @@ void SetWorldTransform(Node& n, const Affine& m);
 // to nothing along an axis, whose geometry could not stay put.
 bool MoveAxes(Node& n, TVec3f p);
 // Turns the node about the line through `center` along `axis`.
-void RotateAbout(NodeState& n, TVec3f center, TVec3f axis, float angle);
+void RotateAbout(Node& n, TVec3f center, TVec3f axis, float angle);
 
 } // namespace tsxhost::internal

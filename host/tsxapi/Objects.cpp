@@ -42,7 +42,8 @@ void CopyNodeState(Node& into, Node& from)
 {
     into.state->visible = from.state->visible;
     into.state->location = from.state->location;
-    into.state->rotation = from.state->rotation;
+    into.state->rotation = RotationOf(from);
+    into.state->turned = false;
     into.state->size = from.state->size;
     into.state->sized = from.state->sized;
     into.base = from.base;

@@ -63,6 +63,7 @@ struct Node {
     std::vector<tsxMATERIAL> materials; // owned; the first is also state->firstMaterial
     Affine base = Identity();           // vertex space to the node's unscaled local frame
     TVec3f extent{};                    // the geometry's own extent through `base`
+    Affine turnedOrientation{};         // the rotation after a turn, while state->turned
     std::string baseName;               // copies are named after it
     std::string name;
 };
