@@ -18,6 +18,16 @@ TSXAPI_EXPORT std::vector<tsxMATERIAL> MaterialsOf(tsxHANDLE obj)
     return n ? n->materials : std::vector<tsxMATERIAL>{};
 }
 
+TSXAPI_EXPORT tsxMATERIAL MaterialAt(tsxHANDLE obj, int index)
+{
+    const Node* n = FindNode(obj);
+    if (!n || index < 0)
+        return 0;
+    if (index == 0)
+        return n->state->firstMaterial;
+    return static_cast<std::size_t>(index) < n->materials.size() ? n->materials[static_cast<std::size_t>(index)] : 0;
+}
+
 TSXAPI_EXPORT TColorRGBA ColorOf(tsxMATERIAL m)
 {
     const MaterialState* mat = FindMaterialState(m);

@@ -95,6 +95,10 @@ std::vector<std::vector<int>> FaceAdjacency(tsxHANDLE poly);
 // ---- materials ----
 std::vector<tsxMATERIAL> Materials(); // live materials in creation order
 std::vector<tsxMATERIAL> MaterialsOf(tsxHANDLE obj);
+// The object's material of the given index, 0 when it has none; index 0 is
+// found without touching the object's material list, as views ask it of
+// every object in every frame.
+tsxMATERIAL MaterialAt(tsxHANDLE obj, int index);
 TColorRGBA ColorOf(tsxMATERIAL m);
 tsxMATERIAL ActiveMaterial();
 void SetShader(tsxMATERIAL m, int slot, const ShaderSpec& spec);

@@ -271,3 +271,30 @@ TEST_F(Materials, FaceZerosMaterialFollowsTheObjectsMaterials)
 }
 
 } // namespace
+
+namespace {
+
+// What a view asks of every object in every frame agrees with the object's
+// material list, for every kind of handle and index.
+TEST_F(Materials, MaterialAtAgreesWithTheMaterialList)
+{
+    tsxMETABALL group = 0, ball = 0;
+    ASSERT_EQ(tsxMetaballCreate(&group), 1);
+    ASSERT_EQ(tsxMetaballPrimitiveCreate(group, &ball, 0), 1);
+    const tsxPOLYHEDRON cube = tsxCreateCube(1, 1, 1, 1);
+    const tsxPOLYHEDRON deleted = tsxCreateCube(1, 1, 1, 1);
+    tsxSobjDelete(deleted);
+    const tsxMATERIAL loose = tsxMaterialCreate();
+    for (tsxHANDLE h : {cube, ball, group, deleted, loose, tsxHANDLE{0}}) {
+        const std::vector<tsxMATERIAL> list = tsxhost::MaterialsOf(h);
+        for (int index = -1; index <= 2; ++index) {
+            const tsxMATERIAL expected =
+                index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : 0;
+            EXPECT_EQ(tsxhost::MaterialAt(h, index), expected) << "handle " << h << ", index " << index;
+        }
+    }
+    EXPECT_NE(tsxhost::MaterialAt(cube, 0), 0u);
+    EXPECT_NE(tsxhost::MaterialAt(ball, 0), 0u);
+}
+
+} // namespace

@@ -4,11 +4,10 @@
 
 namespace {
 
-TColorRGBA MaterialColor(const std::vector<tsxMATERIAL>& materials, int index)
+TColorRGBA MaterialColor(tsxHANDLE object, int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= materials.size())
-        return kMissingMaterialColor;
-    return tsxhost::ColorOf(materials[static_cast<std::size_t>(index)]);
+    const tsxMATERIAL material = tsxhost::MaterialAt(object, index);
+    return material != 0 ? tsxhost::ColorOf(material) : kMissingMaterialColor;
 }
 
 float SquaredDistance(const Instance& instance, const QVector3D& eye)
@@ -63,9 +62,8 @@ void SceneGatherer::AddPolyhedron(MeshLibrary& library, tsxHANDLE object)
         return;
     const tsxhost::Placement placement = tsxhost::PlacementOf(object);
     const AffineRows rows = PlacementRows(placement, tsxhost::ScaleForSize(object, placement.size));
-    const std::vector<tsxMATERIAL> materials = tsxhost::MaterialsOf(object);
     for (std::size_t g = 0; g < mesh.groups.size(); ++g)
-        AddInstance(mesh, g, rows, MaterialColor(materials, mesh.groups[g].materialIndex));
+        AddInstance(mesh, g, rows, MaterialColor(object, mesh.groups[g].materialIndex));
 }
 
 void SceneGatherer::AddBall(MeshLibrary& library, tsxHANDLE primitive)
@@ -74,7 +72,7 @@ void SceneGatherer::AddBall(MeshLibrary& library, tsxHANDLE primitive)
     if (!(radius > 0.0f))
         return;
     const AffineRows rows = BallRows(BallCentre(primitive), radius);
-    AddInstance(library.Sphere(), 0, rows, MaterialColor(tsxhost::MaterialsOf(primitive), 0));
+    AddInstance(library.Sphere(), 0, rows, MaterialColor(primitive, 0));
 }
 
 void SceneGatherer::AddInstance(const TriangleMesh& mesh, std::size_t group, const AffineRows& rows, TColorRGBA color)
