@@ -70,26 +70,6 @@ inline bool ColorRampOn()
     return EngineHooks.ColorButtonDown == nullptr || EngineHooks.ColorButtonDown();
 }
 
-// Asks the memory for the particle a few places behind `i` in `list`, so
-// that it is at hand when the loop reaches it. Changes nothing. The pool's
-// particles lie wherever the heap put them, among the host's own objects
-// made between two of them, so no hardware prefetcher sees the next one
-// coming. A few particles ahead is about the memory's latency at the loops'
-// pace.
-inline void PrefetchAhead(const TParticleList& list, std::size_t i)
-{
-    constexpr std::size_t kAhead = 4;
-    constexpr std::size_t kLine = 64;
-    if (i + kAhead >= list.size())
-        return;
-    const auto* bytes = reinterpret_cast<const char*>(list[i + kAhead]);
-    if (bytes == nullptr)
-        return;
-    for (std::size_t offset = 0; offset < sizeof(TGNodeParticle); offset += kLine)
-        __builtin_prefetch(bytes + offset);
-    __builtin_prefetch(bytes + sizeof(TGNodeParticle) - 1);
-}
-
 // The node that shows a pool particle. Every particle the pool and the
 // shatter make shows itself through a node, so the pool holds
 // TGNodeParticles only; a checked cast here would cost as much as a force.

@@ -75,7 +75,6 @@ void PreviewFrame(TLoopPacing& pacing, TVec3f& previousLocation)
     // The panel may rebuild the pool between frames: take its length anew.
     const std::size_t count = ParticleList ? ParticleList->size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
-        PrefetchAhead(*ParticleList, i);
         if (TParticleBase* p = (*ParticleList)[i])
             PreviewParticle(p, pacing, previousLocation, delta);
     }

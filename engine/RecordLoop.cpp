@@ -125,7 +125,6 @@ void RecordFrame(TLoopPacing& pacing, uint32_t& frame)
     tsxGNodeGetLocation(Emitter, &emitterAt);
     const std::size_t count = ParticleList ? ParticleList->size() : 0;
     for (std::size_t i = 0; i < count; ++i) {
-        PrefetchAhead(*ParticleList, i);
         if (TParticleBase* p = (*ParticleList)[i])
             RecordParticle(p, pacing, emitterAt);
     }

@@ -305,6 +305,21 @@ bool ControlSetter::Set(const ControlSetting& setting, std::string& error) const
     return Setter(setting, error).Apply(control);
 }
 
+bool ControlSetter::DoActions(const std::vector<ActionDef>& actions, int frame, std::string& error) const
+{
+    for (const ActionDef& action : actions) {
+        if (action.frame != frame)
+            continue;
+        for (const ControlSetting& setting : action.settings)
+            if (!Set(setting, error))
+                return false;
+        for (const auto& [control, origin] : action.clicks)
+            if (!Click(control, origin, error))
+                return false;
+    }
+    return true;
+}
+
 bool ControlSetter::Click(const std::string& name, const std::string& origin, std::string& error) const
 {
     std::string problem;

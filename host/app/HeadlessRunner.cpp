@@ -158,17 +158,7 @@ bool HeadlessRun::ApplySettings(std::string& error)
 
 bool HeadlessRun::DoActions(int frame, std::string& error)
 {
-    for (const ActionDef& action : scenario_.actions) {
-        if (action.frame != frame)
-            continue;
-        for (const ControlSetting& setting : action.settings)
-            if (!controls_->Set(setting, error))
-                return false;
-        for (const auto& [control, origin] : action.clicks)
-            if (!controls_->Click(control, origin, error))
-                return false;
-    }
-    return true;
+    return controls_->DoActions(scenario_.actions, frame, error);
 }
 
 // Every control an action names must be there before the run starts, so

@@ -18,6 +18,11 @@ TSXAPI_EXPORT std::vector<tsxMATERIAL> MaterialsOf(tsxHANDLE obj)
     return n ? n->materials : std::vector<tsxMATERIAL>{};
 }
 
+TSXAPI_EXPORT std::size_t FixedParamSize(int type)
+{
+    return FixedParamBytes(type);
+}
+
 TSXAPI_EXPORT tsxMATERIAL MaterialAt(tsxHANDLE obj, int index)
 {
     const Node* n = FindNode(obj);

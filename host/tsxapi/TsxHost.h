@@ -55,6 +55,9 @@ struct ShaderSpec {
     std::string name;
     std::vector<ShaderParam> params;
 };
+// Bytes a value of a fixed-size parameter type holds; 0 for text, shaders
+// and types the host does not know.
+std::size_t FixedParamSize(int type);
 
 enum class Refresh { ActiveView, AllViews, Metaballs };
 

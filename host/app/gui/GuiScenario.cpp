@@ -75,17 +75,7 @@ bool GuiScenario::ApplySettings(std::string& error)
 
 bool GuiScenario::DoActions(int frame, std::string& error)
 {
-    for (const edhost::ActionDef& action : scenario_.actions) {
-        if (action.frame != frame)
-            continue;
-        for (const edhost::ControlSetting& setting : action.settings)
-            if (!controls_->Set(setting, error))
-                return false;
-        for (const auto& [control, origin] : action.clicks)
-            if (!controls_->Click(control, origin, error))
-                return false;
-    }
-    return true;
+    return controls_->DoActions(scenario_.actions, frame, error);
 }
 
 bool GuiScenario::PrimeEmitter(HostWindow& window, std::string& error)

@@ -12,22 +12,6 @@ namespace {
 
 constexpr int kMaxShaderName = tsxSHADER_NAME_SIZE - 1;
 
-// Bytes each fixed-size type holds.
-int FixedSize(int type)
-{
-    switch (type) {
-    case tsxPARAM_FLOAT:
-    case tsxPARAM_INT:
-        return 4;
-    case tsxPARAM_COLOR:
-        return 16;
-    case tsxPARAM_VECTOR:
-        return 12;
-    default:
-        return 0;
-    }
-}
-
 std::vector<float> Floats(const tsxhost::ShaderParam& param, int count)
 {
     std::vector<float> values(count);
@@ -147,9 +131,9 @@ QString ParamValueText(const tsxhost::ShaderParam& param)
         return param.hasText ? QString::fromLatin1(param.text.c_str()) : QString();
     if (param.type == tsxPARAM_SHADER)
         return param.nested.empty() ? QString() : QString::fromLatin1(param.nested.front().name.c_str());
-    const int size = FixedSize(param.type);
+    const std::size_t size = tsxhost::FixedParamSize(param.type);
     // A value shorter than its type is shown as the bytes it has.
-    if (size == 0 || int(param.data.size()) < size)
+    if (size == 0 || param.data.size() < size)
         return HexText(param.data);
     switch (param.type) {
     case tsxPARAM_FLOAT:
