@@ -81,7 +81,7 @@ bool EndsWithNoCase(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() &&
            std::equal(end.rbegin(), end.rend(), text.rbegin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                      [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
 }
 
 bool CheckPagePath(const std::string& htmlPath, const std::string& glbPath, std::string& error)

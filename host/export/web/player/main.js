@@ -174,12 +174,6 @@ async function start(doc, win, { api, resolveReady }) {
 
     const info = { name, ...timeline, frameCount: playback.frameCount };
     Object.assign(api, info, {
-        get frame() {
-            return playback.frame;
-        },
-        get playing() {
-            return playback.playing;
-        },
         seek(frame) {
             playback.pause();
             seek(frame);
@@ -196,6 +190,10 @@ async function start(doc, win, { api, resolveReady }) {
             }
         },
         camera: () => hostCameraOf(camera),
+    });
+    Object.defineProperties(api, {
+        frame: { get: () => playback.frame, enumerable: true },
+        playing: { get: () => playback.playing, enumerable: true },
     });
     api.timing.readyMs = performance.now();
     if (options.play) {
