@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QStringList>
 
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include <string>

@@ -19,7 +19,8 @@ import { readPageOptions } from "./pageOptions.js";
 import { PageError } from "./pageError.js";
 import { Playback } from "./playback.js";
 import { addPageStyle, createControls, showMessage, showNotices } from "./controls.js";
-import { createEngine, createScene, followCamera, loadRecording, showFrame } from "./recordingView.js";
+import { createEngine, createScene, followCamera, loadRecording } from "./recordingView.js";
+import { Player } from "./player.js";
 import { createOrbitCamera, DEFAULT_CAMERA, framing, hostCameraOf } from "./hostCamera.js";
 import { particleBounds } from "./particleBounds.js";
 import { addGroundGrid } from "./groundGrid.js";
@@ -63,22 +64,16 @@ function initialCamera(options, bounds, aspect) {
     };
 }
 
-function afterNextRender(scene) {
-    return new Promise((resolve) => {
-        scene.onAfterRenderObservable.addOnce(() => requestAnimationFrame(() => resolve()));
-    });
-}
-
-function keyboard(doc, actions) {
+function keyboard(doc, player) {
     doc.addEventListener("keydown", (event) => {
         if (event.target instanceof HTMLInputElement && event.target.type !== "range") {
             return;
         }
         const step = { ArrowLeft: -1, ArrowRight: 1, Home: -Infinity, End: Infinity }[event.key];
         if (event.key === " ") {
-            actions.toggle();
+            player.toggle();
         } else if (step !== undefined) {
-            actions.step(step);
+            player.seek(player.frame + step);
         } else {
             return;
         }
@@ -86,14 +81,44 @@ function keyboard(doc, actions) {
     });
 }
 
-function cameraMoving(camera) {
-    return (
-        camera.inertialAlphaOffset !== 0 ||
-        camera.inertialBetaOffset !== 0 ||
-        camera.inertialRadiusOffset !== 0 ||
-        camera.inertialPanningX !== 0 ||
-        camera.inertialPanningY !== 0
-    );
+// The recording in its scene, the camera on it and the grid under it.
+async function buildView(doc, options, name, bytes, timeline) {
+    const canvas = createCanvas(doc);
+    const engine = createEngine(canvas);
+    const { scene, key } = createScene(engine);
+    const container = await loadRecording(scene, bytes, name, timeline.frameRate);
+    const aspect = canvas.clientWidth / Math.max(1, canvas.clientHeight);
+    const camera = createOrbitCamera(scene, canvas, initialCamera(options, particleBounds(scene, container), aspect));
+    // The arrow keys step through the frames rather than turn the camera.
+    camera.inputs.removeByType("ArcRotateCameraKeyboardMoveInput");
+    followCamera(key, camera);
+    addGroundGrid(scene, camera, () => hostCameraOf(camera).target)(options.grid);
+    return { canvas, engine, scene, camera, container };
+}
+
+function publish(api, player, info) {
+    Object.assign(api, info, {
+        seek(frame) {
+            player.playback.pause();
+            player.seek(frame);
+            return player.whenDrawn().then(() => player.frame);
+        },
+        play() {
+            if (!player.playing) {
+                player.toggle();
+            }
+        },
+        pause() {
+            if (player.playing) {
+                player.toggle();
+            }
+        },
+        camera: () => hostCameraOf(player.camera),
+    });
+    Object.defineProperties(api, {
+        frame: { get: () => player.frame, enumerable: true },
+        playing: { get: () => player.playing, enumerable: true },
+    });
 }
 
 async function start(doc, win, { api, resolveReady }) {
@@ -102,99 +127,24 @@ async function start(doc, win, { api, resolveReady }) {
     const { name, bytes } = readEmbeddedRecording(doc);
     doc.title = `${name} \u2014 Emberdrift`;
     const timeline = timelineOf(readGlbJson(bytes, name));
-
-    const canvas = createCanvas(doc);
-    const engine = createEngine(canvas);
-    const { scene, key } = createScene(engine);
-    const container = await loadRecording(scene, bytes, name, timeline.frameRate);
-
-    const playback = new Playback(timeline);
-    const aspect = canvas.clientWidth / Math.max(1, canvas.clientHeight);
-    const camera = createOrbitCamera(scene, canvas, initialCamera(options, particleBounds(scene, container), aspect));
-    // The arrow keys step through the frames rather than turn the camera.
-    camera.inputs.removeByType("ArcRotateCameraKeyboardMoveInput");
-    followCamera(key, camera);
-    const showGrid = addGroundGrid(scene, camera, () => hostCameraOf(camera).target);
-    showGrid(options.grid);
-
-    let dirty = true;
-    let pointerDown = false;
-    let shownFrame = NaN;
-    const controls = options.ui
-        ? createControls(doc, { name, ...timeline }, {
-              onToggle: () => toggle(),
-              onSeek: (frame) => seek(frame),
-          })
-        : null;
+    const view = await buildView(doc, options, name, bytes, timeline);
+    const player = new Player({ ...view, playback: new Playback(timeline) });
     if (options.ui) {
+        player.controls = createControls(doc, { name, ...timeline }, {
+            onToggle: () => player.toggle(),
+            onSeek: (frame) => player.seek(frame),
+        });
         showNotices(doc, options.notices);
     }
-    const refresh = () => {
-        if (playback.frame !== shownFrame) {
-            showFrame(container, playback.frame);
-            shownFrame = playback.frame;
-        }
-        controls?.update(playback.frame, playback.playing);
-        dirty = true;
-    };
-    const seek = (frame) => {
-        playback.seek(frame, performance.now());
-        refresh();
-    };
-    const toggle = () => {
-        if (playback.playing) {
-            playback.pause();
-        } else {
-            playback.play(performance.now());
-        }
-        refresh();
-    };
+    player.watchInput(view.canvas, win);
+    keyboard(doc, player);
+    player.seek(options.frame ?? timeline.firstFrame);
+    await view.scene.whenReadyAsync();
+    player.run();
+    await player.whenDrawn();
 
-    canvas.addEventListener("pointerdown", () => (pointerDown = true));
-    win.addEventListener("pointerup", () => (pointerDown = false));
-    canvas.addEventListener("wheel", () => (dirty = true), { passive: true });
-    win.addEventListener("resize", () => {
-        engine.resize();
-        dirty = true;
-    });
-    keyboard(doc, { toggle, step: (by) => seek(playback.frame + by) });
-
-    seek(options.frame ?? timeline.firstFrame);
-    await scene.whenReadyAsync();
-    engine.runRenderLoop(() => {
-        if (playback.tick(performance.now())) {
-            refresh();
-        }
-        if (dirty || pointerDown || cameraMoving(camera)) {
-            dirty = false;
-            scene.render();
-        }
-    });
-    await afterNextRender(scene);
-
-    const info = { name, ...timeline, frameCount: playback.frameCount };
-    Object.assign(api, info, {
-        seek(frame) {
-            playback.pause();
-            seek(frame);
-            return afterNextRender(scene).then(() => playback.frame);
-        },
-        play() {
-            if (!playback.playing) {
-                toggle();
-            }
-        },
-        pause() {
-            if (playback.playing) {
-                toggle();
-            }
-        },
-        camera: () => hostCameraOf(camera),
-    });
-    Object.defineProperties(api, {
-        frame: { get: () => playback.frame, enumerable: true },
-        playing: { get: () => playback.playing, enumerable: true },
-    });
+    const info = { name, ...timeline, frameCount: player.playback.frameCount };
+    publish(api, player, info);
     api.timing.readyMs = performance.now();
     if (options.play) {
         api.play();
