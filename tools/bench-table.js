@@ -80,6 +80,15 @@ const FIGURES = [
     max: 400,
   },
   {
+    what: 'web page: load to first frame',
+    size: 'default recording, headless Chromium',
+    program: 'bench-web',
+    run: 'BM_WebPageFirstFrame',
+    field: 'real_time',
+    unit: 's',
+    max: 3,
+  },
+  {
     what: 'viewport',
     size: '10,000 cubes, 800 × 600',
     program: 'bench-viewport',

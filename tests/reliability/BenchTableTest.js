@@ -34,6 +34,9 @@ function goodReports() {
                         real_time: 2500, time_unit: 'ms', file_MB: 100 }]],
     ['bench-viewport', [{ name: 'BM_ViewportCubes/10000/real_time', run_name: 'BM_ViewportCubes/10000/real_time',
                           run_type: 'iteration', real_time: 20, time_unit: 'ms', fps: 45 }]],
+    ['bench-web', [{ name: 'BM_WebPageFirstFrame/iterations:1/manual_time',
+                     run_name: 'BM_WebPageFirstFrame/iterations:1/manual_time', run_type: 'iteration',
+                     real_time: 1400, time_unit: 'ms', page_MB: 7.9 }]],
   ]);
 }
 
@@ -50,6 +53,7 @@ test('every figure within its budget is ok', () => {
   // MiB become MB; the file size has no budget.
   assert.deepStrictEqual(rowOf(text, 'exported file size', '10,000').slice(2), ['105', 'MB', '—', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'host memory', '10,000').slice(2), ['315', 'MB', '≤ 400', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'web page', 'default').slice(2), ['1.4', 's', '≤ 3', 'ok']);
 });
 
 test('the median aggregate wins over the single runs, and 1,000 is not 100', () => {
