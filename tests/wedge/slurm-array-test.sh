@@ -3,7 +3,8 @@
 # four tasks each writes its file atomically into a shared directory; the
 # tasks' states and exit codes are read back without accounting; a job still
 # running when the cluster stops is ended with it; nothing of the cluster is
-# left running afterwards.
+# left running afterwards. Then a second cluster whose owner is killed
+# outright (as a ctest timeout kills a test) stops by itself.
 #
 # Exit status 77 (ctest's SKIP_RETURN_CODE) only when the daemons cannot run
 # on this machine at all; any other trouble fails.
@@ -15,20 +16,36 @@ SKIP=77
 
 fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
 
-# A short path: munge's socket lives in it, and unix socket paths are short.
+# Short paths: munge's socket lives in them, and unix socket paths are short.
 DIR="$(mktemp -d "${TMPDIR:-/tmp}/ed-slurm.XXXXXX")"
-# Stops the cluster whatever happens below; keeps DIR (its logs) on failure.
+DIR2="$(mktemp -d "${TMPDIR:-/tmp}/ed-slurm.XXXXXX")"
+owner=""
+# Stops the clusters whatever happens below; keeps their logs on failure.
 finish() {
-  local rc=$?
-  "$CLUSTER" stop "$DIR" || rc=1
-  if [ "$rc" -eq 0 ] || [ "$rc" -eq "$SKIP" ]; then rm -rf "$DIR"; else echo "logs kept in $DIR" >&2; fi
+  local rc=$? d
+  [ -z "$owner" ] || kill -KILL "$owner" 2>/dev/null || true
+  for d in "$DIR" "$DIR2"; do
+    "$CLUSTER" stop "$d" || rc=1
+    if [ "$rc" -eq 0 ] || [ "$rc" -eq "$SKIP" ]; then rm -rf "$d"; else echo "logs kept in $d" >&2; fi
+  done
   exit "$rc"
 }
 trap finish EXIT
 trap 'exit 130' INT TERM
 
+# Nothing of a cluster may be left: no process naming its directory (the
+# daemons, the watcher), nothing the script finds of it either.
+check_gone() {
+  local left
+  left="$(pgrep -a -f -- "$1" || true)"
+  [ -z "$left" ] || fail "processes of the cluster in $1 left after stop:
+$left"
+  left="$("$CLUSTER" procs "$1")"
+  [ -z "$left" ] || fail "processes of the cluster in $1 left after stop: $left"
+}
+
 start_rc=0
-"$CLUSTER" start "$DIR" || start_rc=$?
+"$CLUSTER" start "$DIR" "$$" || start_rc=$?
 if [ "$start_rc" -eq 3 ]; then
   echo "SKIPPED: the Slurm daemons cannot run on this machine (reason above); the cluster test did not run" >&2
   exit "$SKIP"
@@ -109,15 +126,24 @@ read -r script_pid sleep_pid <"$SHARED/lingering.pids"
 
 "$CLUSTER" stop "$DIR" || fail "stop reported an error"
 
-# Nothing of this cluster may be left: no daemon naming a file of DIR, none
-# of the lingering job's processes (an exited but unreaped one is gone).
+check_gone "$DIR"
+# An exited but not yet reaped process counts as gone.
 running() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"; }
-left="$(pgrep -a -f -- "$DIR/" || true)"
-[ -z "$left" ] || fail "processes of the cluster left after stop:
-$left"
 for pid in "$script_pid" "$sleep_pid"; do
   ! running "$pid" || fail "process $pid of the lingering job is still running after stop"
 done
-left="$("$CLUSTER" procs "$DIR")"
-[ -z "$left" ] || fail "processes of the cluster left after stop: $left"
 echo "stopped: no daemon or job process of the cluster left"
+
+# ---- a cluster whose owner is killed outright ---------------------------
+sleep 600 &
+owner=$!
+"$CLUSTER" start "$DIR2" "$owner" || fail "the second cluster did not start (logs above)"
+# (Quietly: bash would report the killed job on stderr.)
+{ kill -KILL "$owner" && wait "$owner"; } 2>/dev/null || true
+deadline=$((SECONDS + 30))
+until [ -z "$("$CLUSTER" procs "$DIR2")" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the cluster in $DIR2 still runs 30 s after its owner was killed"
+  sleep 0.2
+done
+check_gone "$DIR2"
+echo "a cluster whose owner was killed stopped by itself"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A one-node Slurm cluster that lives in one directory, for tests.
 #
-#   slurm-cluster.sh start DIR   make DIR's munge key and slurm.conf, start
+#   slurm-cluster.sh start DIR [PID]
+#                                make DIR's munge key and slurm.conf, start
 #                                munged, slurmctld and slurmd, wait for the
-#                                node to be idle
+#                                node to be idle; with PID, stop the cluster
+#                                when that process ends, however it ends
 #   slurm-cluster.sh env DIR     print what a client needs (KEY=VALUE lines,
 #                                safe to eval)
 #   slurm-cluster.sh stop DIR    stop the daemons and whatever of the
@@ -30,6 +32,7 @@ cannot_run() { say "$*"; exit 3; }
 # How long the node may take to come up, and the daemons to go away.
 START_SECONDS="${SLURM_CLUSTER_START_SECONDS:-60}"
 STOP_SECONDS="${SLURM_CLUSTER_STOP_SECONDS:-20}"
+SELF="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
 NODE=node0
 PROGRAMS=(munged mungekey slurmctld slurmd slurmstepd scontrol sinfo sbatch squeue scancel)
 # The daemons' names as /proc shows them (comm is cut at 15 characters).
@@ -44,6 +47,7 @@ layout() {
   MUNGE_LOG="$MUNGE_DIR/munged.log"
   CTLD_PID="$DIR/run/slurmctld.pid"
   SLURMD_PID="$DIR/run/slurmd.pid"
+  WATCH_PID="$DIR/run/watch.pid"
   CTLD_LOG="$DIR/log/slurmctld.log"
   SLURMD_LOG="$DIR/log/slurmd.log"
 }
@@ -51,15 +55,20 @@ layout() {
 # ---- the processes of this cluster -------------------------------------
 
 # Every live process that belongs to the cluster in DIR: the daemons (their
-# command lines name files in DIR), and the steps and job tasks they started
+# command lines name files in DIR), the steps and job tasks they started
 # (their environment names DIR's slurm.conf, which the daemons and the
-# submitting client pass down). The client running this script is neither.
+# submitting client pass down), and the watcher of its owner. The client
+# running this script is none of them.
 cluster_pids() {
-  local p comm word job conf
+  local p comm word job conf watcher
   local -a words
+  watcher="$(pid_from "$WATCH_PID" || true)"
+  if [ -n "$watcher" ] && [ "$watcher" != "$$" ] && alive "$watcher"; then
+    printf '%s watcher\n' "$watcher"
+  fi
   for p in /proc/[0-9]*; do
     p="${p#/proc/}"
-    [ "$p" = "$$" ] && continue
+    [ "$p" = "$$" ] || [ "$p" = "$watcher" ] && continue
     read -r comm 2>/dev/null <"/proc/$p/comm" || continue
     if is_daemon "$comm"; then
       mapfile -d '' -t words 2>/dev/null <"/proc/$p/cmdline" || continue
@@ -309,6 +318,8 @@ tail_log() {
 
 start() {
   [ -d "$1" ] || die "no directory $1"
+  local owner="${2:-}"
+  [ -z "$owner" ] || alive "$owner" || die "no process $owner to tie the cluster to"
   layout "$1"
   [ -e "$CONF" ] && die "$DIR already holds a cluster; stop it first or use a fresh directory"
   # A unix socket's path may not exceed 107 bytes.
@@ -326,6 +337,7 @@ start() {
     stop_daemons
   done
   [ "$rc" -eq 0 ] || die "no free pair of ports after 5 tries"
+  [ -z "$owner" ] || start_watch "$owner"
   trap - EXIT
   say "up in $DIR: node $NODE idle, slurmctld on port $(sed -n 's/^SlurmctldPort=//p' "$CONF")"
 }
@@ -334,6 +346,21 @@ stopped_after_failure() {
   trap - EXIT
   [ "$1" -eq 0 ] || stop "$DIR" || true
   exit "$1"
+}
+
+# A test killed outright (a ctest timeout sends SIGKILL) runs no trap; the
+# daemons, which left its process group, would live on. A watcher, detached
+# like them, stops the cluster once the owner is gone.
+start_watch() {
+  setsid bash "$SELF" watch "$DIR" "$1" </dev/null >>"$DIR/log/watch.log" 2>&1 &
+  echo "$!" >"$WATCH_PID"
+}
+
+watch() {
+  layout "$1"
+  while alive "$2"; do sleep 0.5; done
+  say "process $2 ended; stopping the cluster in $DIR"
+  stop "$DIR"
 }
 
 # ---- stopping ----------------------------------------------------------
@@ -376,6 +403,9 @@ stop() {
   fi
   stop_daemons
   stop_pid "$(pid_from "$MUNGE_PID" || true)"
+  local watcher
+  watcher="$(pid_from "$WATCH_PID" || true)"
+  [ -z "$watcher" ] || [ "$watcher" = "$$" ] || stop_pid "$watcher"
   # Whatever the pid files did not name: a daemon that lost its pid file, a
   # step or a job task that outlived its slurmd.
   local left pid
@@ -397,13 +427,15 @@ client_env() {
 }
 
 usage() {
-  echo "usage: slurm-cluster.sh start|stop|env|procs DIR" >&2
+  echo "usage: slurm-cluster.sh start DIR [PID] | stop DIR | env DIR | procs DIR" >&2
   exit 2
 }
 
-[ $# -eq 2 ] || usage
+[ $# -ge 2 ] || usage
+[ $# -eq 2 ] || { [ $# -eq 3 ] && [ "$1" = start -o "$1" = watch ]; } || usage
 case "$1" in
-  start) start "$2" ;;
+  start) start "$2" "${3:-}" ;;
+  watch) watch "$2" "$3" ;;
   stop) stop "$2" ;;
   env) client_env "$2" ;;
   procs) layout "$2"; cluster_pids ;;
