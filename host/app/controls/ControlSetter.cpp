@@ -1,5 +1,6 @@
 #include "ControlSetter.h"
 
+#include "RunButtons.h"
 #include "UserInput.h"
 
 #include <QAbstractButton>
@@ -305,21 +306,6 @@ bool ControlSetter::Set(const ControlSetting& setting, std::string& error) const
     return Setter(setting, error).Apply(control);
 }
 
-bool ControlSetter::DoActions(const std::vector<ActionDef>& actions, int frame, std::string& error) const
-{
-    for (const ActionDef& action : actions) {
-        if (action.frame != frame)
-            continue;
-        for (const ControlSetting& setting : action.settings)
-            if (!Set(setting, error))
-                return false;
-        for (const auto& [control, origin] : action.clicks)
-            if (!Click(control, origin, error))
-                return false;
-    }
-    return true;
-}
-
 bool ControlSetter::Click(const std::string& name, const std::string& origin, std::string& error) const
 {
     std::string problem;
@@ -343,7 +329,8 @@ bool ControlSetter::Click(const std::string& name, const std::string& origin, st
 bool ControlSetter::IsRunButton(const QWidget* control)
 {
     const QString name = control->objectName();
-    return name == QLatin1String("Start") || name == QLatin1String("ToolButton9") || name == QLatin1String("Rec");
+    return name == QLatin1String(StartButton) || name == QLatin1String(StopButton) ||
+           name == QLatin1String(RecordButton);
 }
 
 } // namespace edhost

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "ControlValue.h"
-#include "Scenario.h"
 
 #include <string>
 
@@ -35,11 +34,7 @@ public:
     // Clicks the named button (the command's own run buttons excepted).
     bool Click(const std::string& control, const std::string& origin, std::string& error) const;
 
-    // Makes the settings and then the clicks of every action due at `frame`,
-    // in order; false at the first that fails.
-    bool DoActions(const std::vector<ActionDef>& actions, int frame, std::string& error) const;
-
-    // The buttons the headless run presses itself: Start, Stop, Record.
+    // The buttons a run of the host presses itself: Start, Stop, Record.
     static bool IsRunButton(const QWidget* control);
 
 private:

@@ -1,14 +1,14 @@
 #include "HeadlessRunner.h"
 
-#include "ControlSetter.h"
 #include "GltfExport.h"
 #include "HeadlessHost.h"
 #include "KeysDump.h"
 #include "OutputPaths.h"
 #include "PreviewFrames.h"
 #include "ProgressBar.h"
+#include "RunButtons.h"
+#include "ScenarioDriver.h"
 #include "ScenarioFile.h"
-#include "SceneSetup.h"
 
 #include <QAbstractButton>
 
@@ -24,12 +24,6 @@ namespace edhost {
 
 namespace {
 
-// Names of the run buttons on the tool window's tool bar.
-constexpr char StartButton[] = "Start";
-constexpr char StopButton[] = "ToolButton9";
-constexpr char RecordButton[] = "Rec";
-constexpr char ShatterButton[] = "Shatter";
-
 std::string Megabytes(const std::string& path)
 {
     std::error_code failed;
@@ -43,7 +37,7 @@ class HeadlessRun {
 public:
     HeadlessRun(const HeadlessOptions& options, std::ostream& err)
         : options_(options), err_(err), record_(options.mode == HeadlessMode::Record),
-          progress_(err, ModeName(options.mode), options.quiet, isatty(STDERR_FILENO) == 1), mover_(record_)
+          progress_(err, ModeName(options.mode), options.quiet, isatty(STDERR_FILENO) == 1)
     {
     }
 
@@ -63,11 +57,6 @@ private:
     bool PrepareOutput(std::string& error);
     void OpenHost();
     bool OpenToolWindow(std::string& error);
-    bool ApplySettings(std::string& error);
-    bool DoActions(int frame, std::string& error);
-    bool CheckActions(std::string& error) const;
-    bool PlaceProxies(std::string& error);
-    bool PrimeEmitter(std::string& error);
     bool PressRunButton(const char* name, Phase phase, std::string& error);
     int Finish();
     void TearDown();
@@ -84,19 +73,14 @@ private:
     const HeadlessOptions& options_;
     std::ostream& err_;
     const bool record_;
-    Scenario scenario_;
+    std::optional<ScenarioDriver> scenario_;
     int total_ = DefaultFrames;
     bool createdFolder_ = false;
 
     std::unique_ptr<HeadlessHost> host_;
-    std::optional<ControlSetter> controls_;
     std::unique_ptr<PreviewFrames> pictures_;
     std::unique_ptr<QObject> relay_; // queued work dies with it
     ProgressBar progress_;
-    PlacementMover mover_;
-    std::optional<ForceProxies> proxies_;
-    std::set<tsxHANDLE> beforeRun_;
-    tsxHANDLE emitter_ = 0;
 
     Phase phase_ = Phase::Idle;
     bool inHook_ = false;
@@ -130,8 +114,6 @@ void HeadlessRun::OpenHost()
 {
     host_ = std::make_unique<HeadlessHost>(options_.realtime);
     relay_ = std::make_unique<QObject>();
-    if (scenario_.baseFrameRate)
-        tsxhost::SetBaseFramerate(*scenario_.baseFrameRate);
     tsxhost::SetRefreshHook([this](tsxhost::Refresh kind) { OnRefresh(kind); });
 }
 
@@ -140,133 +122,54 @@ bool HeadlessRun::OpenToolWindow(std::string& error)
     QWidget* window = host_->OpenToolWindow(error);
     if (window == nullptr)
         return false;
-    controls_.emplace(window);
-    proxies_ = FindForceProxies(host_->MadeByWindow());
-    return true;
-}
-
-bool HeadlessRun::ApplySettings(std::string& error)
-{
-    for (const ControlSetting& setting : scenario_.settings)
-        if (!controls_->Set(setting, error))
-            return false;
-    for (const ControlSetting& setting : options_.sets)
-        if (!controls_->Set(setting, error))
-            return false;
-    return true;
-}
-
-bool HeadlessRun::DoActions(int frame, std::string& error)
-{
-    return controls_->DoActions(scenario_.actions, frame, error);
-}
-
-// Every control an action names must be there before the run starts, so
-// that a misspelt name stops the command before anything is written. The
-// values are checked when they are set.
-bool HeadlessRun::CheckActions(std::string& error) const
-{
-    for (const ActionDef& action : scenario_.actions) {
-        for (const ControlSetting& setting : action.settings)
-            if (controls_->Find(setting.control, error) == nullptr) {
-                error = setting.origin + ": " + error;
-                return false;
-            }
-        for (const auto& [control, origin] : action.clicks) {
-            QWidget* button = controls_->Find(control, error);
-            if (button == nullptr) {
-                error = origin + ": " + error;
-                return false;
-            }
-            // The shatter run is a preview of its own, on a pool of its own:
-            // inside a recording it would end it and take its particles.
-            if (record_ && button->objectName() == QLatin1String(ShatterButton)) {
-                error = origin + ": " + control + " runs a preview of its own and cannot be part of a recording";
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-bool HeadlessRun::PlaceProxies(std::string& error)
-{
-    if (scenario_.magnet.Empty() && scenario_.turbulence.Empty())
-        return true;
-    if (!proxies_) {
-        error = "cannot find the magnet's and the turbulence's proxies among the objects the tool window made";
-        return false;
-    }
-    mover_.Add(proxies_->magnet, scenario_.magnet, 0);
-    mover_.Add(proxies_->turbulence, scenario_.turbulence, 0);
-    return true;
-}
-
-// The emitter exists once a run has built the pool: a placement at frame 0
-// needs a short preview first, stopped after its first frame, as a user
-// would start and stop before moving the emitter into place.
-bool HeadlessRun::PrimeEmitter(std::string& error)
-{
-    if (!scenario_.emitter.LocationAt(0) && !scenario_.emitter.RotationDegreesAt(0))
-        return true;
-    if (!PressRunButton(StartButton, Phase::Priming, error))
-        return false;
-    if (emitter_ == 0) {
-        error = "the preview made no emitter";
-        return false;
-    }
-    mover_.Add(emitter_, scenario_.emitter, 0);
+    scenario_->ToolWindowOpened(window, host_->MadeByWindow());
     return true;
 }
 
 bool HeadlessRun::PressRunButton(const char* name, Phase phase, std::string& error)
 {
-    auto* button = qobject_cast<QAbstractButton*>(controls_->Find(name, error));
+    auto* button = qobject_cast<QAbstractButton*>(scenario_->Controls().Find(name, error));
     if (button == nullptr) {
         error = "the tool window has no run button " + std::string(name) + (error.empty() ? "" : " (" + error + ")");
         return false;
     }
-    beforeRun_ = ObjectSet();
+    scenario_->RunStarting();
     phase_ = phase;
     button->click(); // returns when the loop has ended
     phase_ = Phase::Idle;
     leftWork_ = nullptr;
-    if (emitter_ == 0) {
-        const std::vector<tsxHANDLE> made = NewPolyhedra(beforeRun_);
-        emitter_ = made.empty() ? 0 : made.front();
-    }
     return true;
 }
 
 int HeadlessRun::Run()
 {
     std::string error;
-    const std::optional<Scenario> scenario = LoadScenario(options_.scenario, error);
+    std::optional<Scenario> scenario = LoadScenario(options_.scenario, error);
     if (!scenario)
         return Fail(ExitUsage, error);
-    scenario_ = *scenario;
-    total_ = options_.frames.value_or(scenario_.frames.value_or(DefaultFrames));
+    scenario_.emplace(std::move(*scenario), record_);
+    const Scenario& wanted = scenario_->Get();
+    total_ = options_.frames.value_or(wanted.frames.value_or(DefaultFrames));
     if (!PrepareOutput(error))
         return Fail(ExitUsage, error);
     OpenHost();
-    std::vector<tsxHANDLE> objects;
-    if (!AddSceneObjects(scenario_.objects, objects, error))
+    if (!scenario_->SetUpScene(error) || !host_->LoadModule(options_.module, error))
         return Fail(ExitUsage, error);
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        mover_.Add(objects[i], scenario_.objects[i].placement, 0);
-    if (!host_->LoadModule(options_.module, error))
-        return Fail(ExitUsage, error);
-    if (!OpenToolWindow(error) || !CaptureMaterials(scenario_, *controls_, error))
+    if (!OpenToolWindow(error) || !scenario_->CaptureMaterials(error))
         return Fail(ExitFailed, error);
-    if (!CheckActions(error) || !ApplySettings(error) || !DoActions(0, error))
+    if (!scenario_->CheckActions(error) || !scenario_->ApplySettings(options_.sets, error) ||
+        !scenario_->DoActions(0, error))
         return Fail(ExitUsage, error);
     if (!record_) {
-        pictures_ = std::make_unique<PreviewFrames>(options_.pngDir, options_.every, total_, scenario_.camera,
-                                                    scenario_.cameraGiven);
+        pictures_ = std::make_unique<PreviewFrames>(options_.pngDir, options_.every, total_, wanted.camera,
+                                                    wanted.cameraGiven);
         if (!pictures_->Open(error))
             return Fail(ExitFailed, error);
     }
-    if (!PlaceProxies(error) || !PrimeEmitter(error))
+    const auto runOneFrame = [this](std::string& failed) {
+        return PressRunButton(StartButton, Phase::Priming, failed);
+    };
+    if (!scenario_->PlaceProxies(error) || !scenario_->PrimeEmitter(runOneFrame, error))
         return Fail(ExitFailed, error);
     progress_.Restart();
     if (!PressRunButton(record_ ? RecordButton : StartButton, Phase::Running, error))
@@ -309,7 +212,7 @@ void HeadlessRun::TearDown()
     tsxhost::SetRefreshHook({});
     relay_.reset();
     pictures_.reset();
-    controls_.reset();
+    scenario_.reset();
     host_.reset();
 }
 
@@ -334,14 +237,9 @@ void HeadlessRun::OnRefresh(tsxhost::Refresh kind)
 void HeadlessRun::FrameDone()
 {
     const int frame = framesDone_++;
-    if (emitter_ == 0) {
-        const std::vector<tsxHANDLE> made = NewPolyhedra(beforeRun_);
-        emitter_ = made.empty() ? 0 : made.front();
-        if (emitter_ != 0 && !scenario_.emitter.Empty())
-            mover_.Add(emitter_, scenario_.emitter, frame);
-    }
+    scenario_->FrameShown(frame);
     std::string error;
-    if (pictures_ && !pictures_->AfterFrame(frame, emitter_, error))
+    if (pictures_ && !pictures_->AfterFrame(frame, scenario_->Emitter(), error))
         return FailDuringRun(ExitFailed, error);
     progress_.Frames(framesDone_, total_);
     if (framesDone_ >= total_) {
@@ -354,9 +252,8 @@ void HeadlessRun::FrameDone()
 
 void HeadlessRun::BetweenFrames(int next)
 {
-    mover_.MoveTo(next);
     std::string error;
-    if (!DoActions(next, error))
+    if (!scenario_->BetweenFrames(next, error))
         FailDuringRun(ExitUsage, error);
 }
 
@@ -371,7 +268,7 @@ void HeadlessRun::FailDuringRun(int code, const std::string& message)
 void HeadlessRun::ClickStop()
 {
     std::string error;
-    if (auto* stop = qobject_cast<QAbstractButton*>(controls_->Find(StopButton, error)))
+    if (auto* stop = qobject_cast<QAbstractButton*>(scenario_->Controls().Find(StopButton, error)))
         stop->click();
 }
 

@@ -3,6 +3,7 @@
 #include "GuiScenario.h"
 #include "HostWindow.h"
 #include "PluginModule.h"
+#include "ScenarioFile.h"
 #include "ScreenshotRun.h"
 #include "WindowWait.h"
 
@@ -101,11 +102,12 @@ int RunGui(const edhost::Arguments& args, std::ostream& out, std::ostream& err)
     }
     std::optional<GuiScenario> scenario;
     if (!options->scenario.empty()) {
-        scenario = GuiScenario::Load(options->scenario, error);
-        if (!scenario) {
+        std::optional<edhost::Scenario> loaded = edhost::LoadScenario(options->scenario, error);
+        if (!loaded) {
             err << "emberdrift-host gui: " << error << '\n';
             return edhost::ExitUsage;
         }
+        scenario.emplace(std::move(*loaded));
     }
     return Run(*options, scenario, err);
 }

@@ -1,7 +1,7 @@
 #include "GuiScenario.h"
 
 #include "HostWindow.h"
-#include "ScenarioFile.h"
+#include "RunButtons.h"
 #include "ToolButton.h"
 #include "ViewportWidget.h"
 
@@ -15,34 +15,12 @@ QVector3D Qt3(const TVec3f& v) { return QVector3D(v.x, v.y, v.z); }
 
 } // namespace
 
-std::optional<GuiScenario> GuiScenario::Load(const std::string& nameOrFile, std::string& error)
-{
-    std::optional<edhost::Scenario> scenario = edhost::LoadScenario(nameOrFile, error);
-    if (!scenario)
-        return std::nullopt;
-    return GuiScenario(std::move(*scenario));
-}
-
 bool GuiScenario::SetUp(HostWindow& window, std::string& error)
 {
-    if (scenario_.baseFrameRate)
-        tsxhost::SetBaseFramerate(*scenario_.baseFrameRate);
-    std::vector<tsxHANDLE> objects;
-    if (!edhost::AddSceneObjects(scenario_.objects, objects, error))
+    if (!driver_.SetUpScene(error) || !OpenToolWindow(window, error) || !driver_.CaptureMaterials(error) ||
+        !driver_.ApplySettings({}, error) || !driver_.DoActions(0, error) || !driver_.PlaceProxies(error))
         return false;
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        mover_.Add(objects[i], scenario_.objects[i].placement, 0);
-    if (!OpenToolWindow(window, error) || !edhost::CaptureMaterials(scenario_, *controls_, error) ||
-        !ApplySettings(error) || !DoActions(0, error))
-        return false;
-    if (proxies_) {
-        mover_.Add(proxies_->magnet, scenario_.magnet, 0);
-        mover_.Add(proxies_->turbulence, scenario_.turbulence, 0);
-    } else if (!scenario_.magnet.Empty() || !scenario_.turbulence.Empty()) {
-        error = "cannot find the magnet's and the turbulence's proxies among the objects the tool window made";
-        return false;
-    }
-    if (!PrimeEmitter(window, error))
+    if (!driver_.PrimeEmitter([&](std::string& failed) { return RunOneFrame(window, failed); }, error))
         return false;
     AimCamera(window);
     return true;
@@ -60,59 +38,38 @@ bool GuiScenario::OpenToolWindow(HostWindow& window, std::string& error)
         error = "the module opened no tool window on a click of its tool button";
         return false;
     }
-    controls_.emplace(window.ToolWindows().front());
-    proxies_ = edhost::FindForceProxies(edhost::NewPolyhedra(before));
+    driver_.ToolWindowOpened(window.ToolWindows().front(), edhost::NewPolyhedra(before));
     return true;
 }
 
-bool GuiScenario::ApplySettings(std::string& error)
+// Start, and Stop as soon as the viewport has drawn the first frame.
+bool GuiScenario::RunOneFrame(HostWindow& window, std::string& error)
 {
-    for (const edhost::ControlSetting& setting : scenario_.settings)
-        if (!controls_->Set(setting, error))
-            return false;
-    return true;
-}
-
-bool GuiScenario::DoActions(int frame, std::string& error)
-{
-    return controls_->DoActions(scenario_.actions, frame, error);
-}
-
-bool GuiScenario::PrimeEmitter(HostWindow& window, std::string& error)
-{
-    if (!scenario_.emitter.LocationAt(0) && !scenario_.emitter.RotationDegreesAt(0))
-        return true;
-    auto* start = qobject_cast<QAbstractButton*>(controls_->Find("Start", error));
-    auto* stop = qobject_cast<QAbstractButton*>(controls_->Find("ToolButton9", error));
+    auto* start = qobject_cast<QAbstractButton*>(driver_.Controls().Find(edhost::StartButton, error));
+    auto* stop = qobject_cast<QAbstractButton*>(driver_.Controls().Find(edhost::StopButton, error));
     if (start == nullptr || stop == nullptr) {
         error = "the tool window has no Start and Stop buttons";
         return false;
     }
-    const std::set<tsxHANDLE> before = edhost::ObjectSet();
     const QMetaObject::Connection once = QObject::connect(&window, &HostWindow::HostRefreshed, stop, [stop](tsxhost::Refresh kind) {
         if (kind == tsxhost::Refresh::ActiveView)
             stop->click();
     });
     start->click(); // returns when the one frame is done
     QObject::disconnect(once);
-    const std::vector<tsxHANDLE> made = edhost::NewPolyhedra(before);
-    if (made.empty()) {
-        error = "the preview made no emitter";
-        return false;
-    }
-    mover_.Add(made.front(), scenario_.emitter, 0);
     return true;
 }
 
 void GuiScenario::AimCamera(HostWindow& window)
 {
+    const edhost::Scenario& scenario = driver_.Get();
     ViewportWidget& viewport = *window.Viewport();
-    if (!scenario_.cameraGiven) {
+    if (!scenario.cameraGiven) {
         viewport.FrameAll();
         return;
     }
     Camera& camera = viewport.GetCamera();
-    const edhost::CameraDef& wanted = scenario_.camera;
+    const edhost::CameraDef& wanted = scenario.camera;
     if (wanted.yawDegrees)
         camera.yawDegrees = *wanted.yawDegrees;
     if (wanted.pitchDegrees)
@@ -128,8 +85,8 @@ void GuiScenario::AimCamera(HostWindow& window)
 
 bool GuiScenario::AtFrame(int frame, std::string& error)
 {
-    mover_.MoveTo(frame);
-    return DoActions(frame, error);
+    driver_.FrameShown(frame - 1);
+    return driver_.BetweenFrames(frame, error);
 }
 
 } // namespace edgui

@@ -3,6 +3,7 @@
 #include "GuiScenario.h"
 #include "HostWindow.h"
 #include "PngWriter.h"
+#include "RunButtons.h"
 #include "ToolButton.h"
 #include "WindowPicture.h"
 #include "WindowWait.h"
@@ -11,14 +12,6 @@
 #include <QApplication>
 
 namespace edgui {
-
-namespace {
-
-// The tool window's run buttons, by their layout names.
-constexpr const char* kStartButton = "Start";
-constexpr const char* kStopButton = "ToolButton9";
-
-} // namespace
 
 ScreenshotRun::ScreenshotRun(HostWindow& window, const GuiOptions& options, GuiScenario* scenario)
     : window_(window), options_(options), scenario_(scenario)
@@ -58,12 +51,14 @@ void ScreenshotRun::Run()
         Shoot();
         return;
     }
-    QAbstractButton* start = ToolWindowButton(kStartButton);
+    QAbstractButton* start = ToolWindowButton(edhost::StartButton);
     if (start == nullptr) {
         Fail("the tool window has no Start button");
         return;
     }
     const QMetaObject::Connection counting = connect(&window_, &HostWindow::HostRefreshed, this, &ScreenshotRun::OnRefresh);
+    if (scenario_ != nullptr)
+        scenario_->RunStarting();
     start->click(); // returns when the preview has stopped
     disconnect(counting);
     if (!shot_ && error_.empty())
@@ -87,7 +82,7 @@ void ScreenshotRun::OnRefresh(tsxhost::Refresh kind)
         Shoot();
     }
     shot_ = true;
-    if (QAbstractButton* stop = ToolWindowButton(kStopButton))
+    if (QAbstractButton* stop = ToolWindowButton(edhost::StopButton))
         stop->click();
     else
         Fail("the tool window has no Stop button");
