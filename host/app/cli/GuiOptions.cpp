@@ -70,7 +70,8 @@ std::optional<GuiOptions> ParseGuiOptions(const edhost::Arguments& args, std::st
             if (arg == "--frames") {
                 const std::optional<int> frames = WholeNumber(value);
                 if (!frames || *frames < 1 || *frames > kMaxFrames) {
-                    error = "--frames wants a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + value + "'";
+                    error = "--frames wants a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" +
+                            value + "'";
                     return std::nullopt;
                 }
                 options.frames = *frames;

@@ -25,7 +25,8 @@ struct GuiOptions {
     int frames = 60;
 };
 
-inline constexpr const char* GuiUsage = "[MODULE|--module MODULE] [--scenario NAME|FILE.json] [--size WxH] [--screenshot FILE.png [--start-preview [--frames N]]]";
+inline constexpr const char* GuiUsage = "[MODULE|--module MODULE] [--scenario NAME|FILE.json] [--size WxH] "
+                                        "[--screenshot FILE.png [--start-preview [--frames N]]]";
 
 // Nothing, with `error` saying what is wrong, for a bad command line.
 std::optional<GuiOptions> ParseGuiOptions(const edhost::Arguments& args, std::string& error);

@@ -32,8 +32,7 @@ std::string LowerExtension(const std::string& path)
 
 class OptionReader {
 public:
-    OptionReader(HeadlessMode mode, const Arguments& args, std::string& error)
-        : mode_(mode), args_(args), error_(error)
+    OptionReader(HeadlessMode mode, const Arguments& args, std::string& error) : mode_(mode), args_(args), error_(error)
     {
         options_.mode = mode;
         options_.scenario = DefaultScenario;
@@ -88,7 +87,8 @@ private:
                            (record && (name == "-o" || name == "--output" || name == "--dump-keys")) ||
                            (!record && (name == "--png" || name == "--every"));
         if (!known)
-            return Failed(arg.rfind('-', 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'");
+            return Failed(arg.rfind('-', 0) == 0 ? "unknown option '" + arg + "'"
+                                                 : "unexpected argument '" + arg + "'");
         const std::optional<std::string> value = Value(name, inline_, hasInline);
         if (!value)
             return false;

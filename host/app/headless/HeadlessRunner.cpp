@@ -161,8 +161,8 @@ int HeadlessRun::Run()
         !scenario_->DoActions(0, error))
         return Fail(ExitUsage, error);
     if (!record_) {
-        pictures_ = std::make_unique<PreviewFrames>(options_.pngDir, options_.every, total_, wanted.camera,
-                                                    wanted.cameraGiven);
+        pictures_ =
+            std::make_unique<PreviewFrames>(options_.pngDir, options_.every, total_, wanted.camera, wanted.cameraGiven);
         if (!pictures_->Open(error))
             return Fail(ExitFailed, error);
     }
@@ -177,8 +177,8 @@ int HeadlessRun::Run()
     if (failure_)
         return Fail(failure_->code, failure_->message);
     if (framesDone_ < total_)
-        return Fail(ExitFailed, "the run ended after " + std::to_string(framesDone_) + " of " +
-                                    std::to_string(total_) + " frames");
+        return Fail(ExitFailed,
+                    "the run ended after " + std::to_string(framesDone_) + " of " + std::to_string(total_) + " frames");
     return Finish();
 }
 
@@ -187,8 +187,7 @@ int HeadlessRun::Finish()
     const double seconds = progress_.Elapsed();
     char timing[96];
     std::snprintf(timing, sizeof timing, "%d frame%s in %.1f s (%.1f frames per second)", framesDone_,
-                  framesDone_ == 1 ? "" : "s", seconds,
-                  progress_.FramesPerSecond());
+                  framesDone_ == 1 ? "" : "s", seconds, progress_.FramesPerSecond());
     std::string error;
     if (!record_) {
         const int written = pictures_->Written();
@@ -196,8 +195,8 @@ int HeadlessRun::Finish()
                          (written == 1 ? " picture to " : " pictures to ") + options_.pngDir);
         return ExitOk;
     }
-    const bool exported = ExportGltf(options_.output, ExportOptions{}, error,
-                                     [this](double fraction) { progress_.Export(fraction); });
+    const bool exported =
+        ExportGltf(options_.output, ExportOptions{}, error, [this](double fraction) { progress_.Export(fraction); });
     if (!exported)
         return Fail(ExitUsage, error);
     if (!options_.keysDump.empty() && !WriteKeysDump(options_.keysDump, error))
@@ -277,7 +276,8 @@ void HeadlessRun::ClickStop()
 void HeadlessRun::Leave(std::function<void()> work)
 {
     leftWork_ = std::move(work);
-    QMetaObject::invokeMethod(relay_.get(), [this] { RunLeftWork(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        relay_.get(), [this] { RunLeftWork(); }, Qt::QueuedConnection);
 }
 
 void HeadlessRun::RunLeftWork()

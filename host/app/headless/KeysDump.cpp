@@ -32,7 +32,9 @@ nlohmann::json ObjectKeys(tsxHANDLE h)
     std::size_t materialKeys = 0;
     for (tsxMATERIAL m : tsxhost::MaterialsOf(h))
         materialKeys += tsxhost::MaterialKeys(m).size();
-    return {{"name", tsxhost::Name(h)}, {"placement", placement}, {"visibility", visibility},
+    return {{"name", tsxhost::Name(h)},
+            {"placement", placement},
+            {"visibility", visibility},
             {"materialKeys", materialKeys}};
 }
 

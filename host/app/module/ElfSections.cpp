@@ -14,10 +14,7 @@ class ByteReader {
 public:
     explicit ByteReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
 
-    bool Has(uint64_t at, uint64_t size) const
-    {
-        return at <= bytes_.size() && size <= bytes_.size() - at;
-    }
+    bool Has(uint64_t at, uint64_t size) const { return at <= bytes_.size() && size <= bytes_.size() - at; }
 
     uint64_t Read(uint64_t at, unsigned width) const
     {
@@ -132,8 +129,7 @@ bool NameIs(const std::vector<uint8_t>& bytes, const Section& names, uint64_t na
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> ReadElfSection(const std::string& path, const std::string& name,
-                                                   std::string* error)
+std::optional<std::vector<uint8_t>> ReadElfSection(const std::string& path, const std::string& name, std::string* error)
 {
     std::string ignored;
     if (error == nullptr)

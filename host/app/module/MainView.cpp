@@ -31,7 +31,8 @@ void PaintChecks(QPainter& painter, const QRect& area)
     for (int y = area.top(); y <= area.bottom(); y += square)
         for (int x = area.left(); x <= area.right(); x += square) {
             const bool light = ((x - area.left()) / square + (y - area.top()) / square) % 2 == 0;
-            painter.fillRect(QRect(x, y, square, square).intersected(area), light ? QColor(92, 92, 96) : QColor(64, 64, 68));
+            painter.fillRect(QRect(x, y, square, square).intersected(area),
+                             light ? QColor(92, 92, 96) : QColor(64, 64, 68));
         }
 }
 

@@ -96,7 +96,8 @@ std::vector<uint8_t> PluginModule::Bitmap() const
 {
     if (!resources_)
         return {};
-    return resources_->Find(ResourceTypeBitmap, description_.bitmapId, LanguageEnglishUS).value_or(std::vector<uint8_t>{});
+    return resources_->Find(ResourceTypeBitmap, description_.bitmapId, LanguageEnglishUS)
+        .value_or(std::vector<uint8_t>{});
 }
 
 std::string PluginModule::DescriptionString() const

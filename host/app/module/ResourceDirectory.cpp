@@ -21,10 +21,7 @@ class TreeReader {
 public:
     explicit TreeReader(const std::vector<uint8_t>& tree) : tree_(tree) {}
 
-    bool Has(std::size_t at, std::size_t size) const
-    {
-        return at <= tree_.size() && size <= tree_.size() - at;
-    }
+    bool Has(std::size_t at, std::size_t size) const { return at <= tree_.size() && size <= tree_.size() - at; }
 
     uint32_t U16(std::size_t at) const { return tree_[at] | (tree_[at + 1] << 8); }
     uint32_t U32(std::size_t at) const { return U16(at) | (U16(at + 2) << 16); }
@@ -74,7 +71,9 @@ const Entry* FindEntry(const std::vector<Entry>& entries, uint32_t id)
 
 std::string Describe(uint32_t type, uint32_t id)
 {
-    const char* kind = type == ResourceTypeBitmap ? "bitmap" : type == ResourceTypeStringTable ? "string table" : nullptr;
+    const char* kind = type == ResourceTypeBitmap        ? "bitmap"
+                       : type == ResourceTypeStringTable ? "string table"
+                                                         : nullptr;
     if (kind == nullptr)
         return "resource of type " + std::to_string(type) + " id " + std::to_string(id);
     return std::string(kind) + " " + std::to_string(id);
@@ -94,8 +93,14 @@ std::optional<std::vector<uint8_t>> ResourceDirectory::Find(uint32_t type, uint3
 {
     const TreeReader reader(tree_);
     const std::string what = Describe(type, id);
-    const auto damaged = [&] { Fail(error, "the resource tree is damaged at " + what); return std::nullopt; };
-    const auto missing = [&] { Fail(error, "the module has no " + what); return std::nullopt; };
+    const auto damaged = [&] {
+        Fail(error, "the resource tree is damaged at " + what);
+        return std::nullopt;
+    };
+    const auto missing = [&] {
+        Fail(error, "the module has no " + what);
+        return std::nullopt;
+    };
 
     const std::optional<std::vector<Entry>> types = reader.Directory(0);
     if (!types)

@@ -72,7 +72,8 @@ int JsonChecker::Integer(const Json& value, const JsonPath& path, int low, int h
     return int(number);
 }
 
-std::vector<double> JsonChecker::Numbers(const Json& value, const JsonPath& path, std::size_t count, const char* shape) const
+std::vector<double> JsonChecker::Numbers(const Json& value, const JsonPath& path, std::size_t count,
+                                         const char* shape) const
 {
     if (!value.is_array() || value.size() != count ||
         std::any_of(value.begin(), value.end(), [](const Json& v) { return !v.is_number(); }))

@@ -32,8 +32,9 @@ public:
         scenario.name = source_;
         const Json& root = document_.root;
         RequireObject(root, "", "the scenario must be a JSON object");
-        AllowKeys(root, "", {"description", "frames", "baseFrameRate", "objects", "emitter", "magnet", "turbulence",
-                             "materials", "settings", "actions", "camera"});
+        AllowKeys(root, "",
+                  {"description", "frames", "baseFrameRate", "objects", "emitter", "magnet", "turbulence", "materials",
+                   "settings", "actions", "camera"});
         if (root.contains("description"))
             Text(root["description"], "description");
         if (root.contains("frames"))
@@ -103,7 +104,8 @@ private:
                 PlacementKeyDef k = Key(keys[i], at, true);
                 if (!k.location && !k.rotationDegrees)
                     Fail(at, "a key needs a \"location\" or a \"rotation\"");
-                if (std::any_of(track.keys.begin(), track.keys.end(), [&](const auto& o) { return o.frame == k.frame; }))
+                if (std::any_of(track.keys.begin(), track.keys.end(),
+                                [&](const auto& o) { return o.frame == k.frame; }))
                     Fail(MemberPath(at, "frame"), "two keys at frame " + std::to_string(k.frame));
                 track.keys.push_back(k);
             }
@@ -139,7 +141,9 @@ private:
         if (value.contains("import")) {
             object.shape = ObjectDef::Shape::Import;
             const std::filesystem::path file = Text(value["import"], MemberPath(path, "import"));
-            object.importPath = file.is_absolute() || folder_.empty() ? file.string() : (std::filesystem::path(folder_) / file).string();
+            object.importPath = file.is_absolute() || folder_.empty()
+                                    ? file.string()
+                                    : (std::filesystem::path(folder_) / file).string();
         } else {
             object.shape = ShapeNamed(value["shape"], MemberPath(path, "shape"));
         }
@@ -223,7 +227,8 @@ private:
                                                      {"transparency", tsxSHADER_TRANSPARENCY}};
         for (const auto& [name, slot] : slots)
             if (shaders.contains(name))
-                material.shaders.emplace_back(slot, ReadShader(document_, source_, shaders[name], MemberPath(at, name)));
+                material.shaders.emplace_back(slot,
+                                              ReadShader(document_, source_, shaders[name], MemberPath(at, name)));
         return material;
     }
 
@@ -259,13 +264,15 @@ private:
         std::vector<ActionDef> actions;
         for (std::size_t i = 0; i < value.size(); ++i)
             actions.push_back(Action(value[i], ElementPath(path, i)));
-        std::stable_sort(actions.begin(), actions.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+        std::stable_sort(actions.begin(), actions.end(),
+                         [](const auto& a, const auto& b) { return a.frame < b.frame; });
         return actions;
     }
 
     ActionDef Action(const Json& value, const JsonPath& path) const
     {
-        RequireObject(value, path, "expected an action: {\"frame\": F, \"set\": {...}} or {\"frame\": F, \"click\": \"NAME\"}");
+        RequireObject(value, path,
+                      "expected an action: {\"frame\": F, \"set\": {...}} or {\"frame\": F, \"click\": \"NAME\"}");
         AllowKeys(value, path, {"frame", "set", "click"});
         if (!value.contains("frame"))
             Fail(path, "an action needs a \"frame\"");
@@ -321,8 +328,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& e
 {
     std::error_code failed;
     if (!std::filesystem::is_regular_file(path, failed)) {
-        error = "cannot read scenario '" + path + "': " +
-                (std::filesystem::exists(path, failed) ? "not a file" : "no such file");
+        error = "cannot read scenario '" + path +
+                "': " + (std::filesystem::exists(path, failed) ? "not a file" : "no such file");
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);

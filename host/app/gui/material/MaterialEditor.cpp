@@ -19,7 +19,10 @@ namespace edgui {
 
 namespace {
 
-bool SameColor(const TColorRGBA& a, const TColorRGBA& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameColor(const TColorRGBA& a, const TColorRGBA& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 QPushButton* Button(const QString& text, const QString& name, const QString& tip, QWidget* parent)
 {
@@ -32,7 +35,8 @@ QPushButton* Button(const QString& text, const QString& name, const QString& tip
 } // namespace
 
 MaterialEditor::MaterialEditor(QWidget* parent)
-    : QWidget(parent), preview_(new edhost::MaterialPreview(this)), title_(new QLabel(this)), shaders_(new ShaderTree(this))
+    : QWidget(parent), preview_(new edhost::MaterialPreview(this)), title_(new QLabel(this)),
+      shaders_(new ShaderTree(this))
 {
     setObjectName(QStringLiteral("MaterialEditor"));
     auto* colors = new QFormLayout;
@@ -52,8 +56,10 @@ MaterialEditor::MaterialEditor(QWidget* parent)
     top->addLayout(colors, 1);
 
     auto* actions = new QHBoxLayout;
-    auto* paint = Button(tr("Paint selection"), QStringLiteral("PaintSelection"), tr("Give the selected object this material"), this);
-    auto* take = Button(tr("From selection"), QStringLiteral("FromSelection"), tr("Make a copy of the selected object's material the active one"), this);
+    auto* paint = Button(tr("Paint selection"), QStringLiteral("PaintSelection"),
+                         tr("Give the selected object this material"), this);
+    auto* take = Button(tr("From selection"), QStringLiteral("FromSelection"),
+                        tr("Make a copy of the selected object's material the active one"), this);
     auto* fresh = Button(tr("New"), QStringLiteral("NewMaterial"), tr("Make a new material the active one"), this);
     for (QPushButton* b : {paint, take, fresh})
         actions->addWidget(b);

@@ -25,7 +25,10 @@ void StoreFloats(tsxhost::ShaderParam& param, const std::vector<float>& values)
     std::memcpy(param.data.data(), values.data(), param.data.size());
 }
 
-QString FloatText(float value) { return QString::number(double(value), 'g', 6); }
+QString FloatText(float value)
+{
+    return QString::number(double(value), 'g', 6);
+}
 
 QString JoinFloats(const std::vector<float>& values)
 {

@@ -164,7 +164,8 @@ void ShaderTree::DoubleClicked(QTreeWidgetItem* item, int column)
         editItem(item, ValueColumn);
         return;
     }
-    const QColor chosen = QColorDialog::getColor(*current, this, item->text(NameColumn), QColorDialog::ShowAlphaChannel);
+    const QColor chosen =
+        QColorDialog::getColor(*current, this, item->text(NameColumn), QColorDialog::ShowAlphaChannel);
     if (!chosen.isValid())
         return;
     if (Change(item, [&](tsxhost::ShaderSpec&, tsxhost::ShaderParam* p) {

@@ -13,7 +13,10 @@ constexpr float kMaxDistance = 1e6f;
 
 } // namespace
 
-QVector3D ViewForward(const Camera& camera) { return (camera.target - camera.Eye()).normalized(); }
+QVector3D ViewForward(const Camera& camera)
+{
+    return (camera.target - camera.Eye()).normalized();
+}
 
 QVector3D ViewRight(const Camera& camera)
 {
@@ -35,7 +38,8 @@ float PixelSizeAtDepth(const Camera& camera, float depth, int viewportHeight)
 
 void Orbit(Camera& camera, QPointF pixelDelta)
 {
-    camera.yawDegrees = std::fmod(camera.yawDegrees - static_cast<float>(pixelDelta.x()) * kOrbitDegreesPerPixel, 360.0f);
+    camera.yawDegrees =
+        std::fmod(camera.yawDegrees - static_cast<float>(pixelDelta.x()) * kOrbitDegreesPerPixel, 360.0f);
     camera.pitchDegrees = std::clamp(camera.pitchDegrees + static_cast<float>(pixelDelta.y()) * kOrbitDegreesPerPixel,
                                      -Camera::kMaxPitchDegrees, Camera::kMaxPitchDegrees);
 }
@@ -44,7 +48,8 @@ void Pan(Camera& camera, QPointF pixelDelta, int viewportHeight)
 {
     const float pixel = PixelSizeAtDepth(camera, camera.distance, viewportHeight);
     camera.target += (ViewRight(camera) * -static_cast<float>(pixelDelta.x()) +
-                      ViewUp(camera) * static_cast<float>(pixelDelta.y())) * pixel;
+                      ViewUp(camera) * static_cast<float>(pixelDelta.y())) *
+                     pixel;
 }
 
 void Zoom(Camera& camera, float wheelSteps)

@@ -21,17 +21,22 @@ QVector3D AxisDirection(int axis)
     return QVector3D(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f);
 }
 
-QVector3D MoveHandle::Tip(int axis) const { return origin + AxisDirection(axis) * length; }
+QVector3D MoveHandle::Tip(int axis) const
+{
+    return origin + AxisDirection(axis) * length;
+}
 
 MoveHandle HandleFor(tsxHANDLE object, const Camera& camera, QSize viewport)
 {
     // A ball is drawn where its group places it, which its own location
     // need not say.
-    const TVec3f at = tsxhost::KindOf(object) == tsxhost::Kind::MetaballPrimitive ? BallCentre(object)
-                                                                                : tsxhost::PlacementOf(object).location;
+    const TVec3f at = tsxhost::KindOf(object) == tsxhost::Kind::MetaballPrimitive
+                          ? BallCentre(object)
+                          : tsxhost::PlacementOf(object).location;
     MoveHandle handle;
     handle.origin = QVector3D(at.x, at.y, at.z);
-    const float depth = std::max(QVector3D::dotProduct(handle.origin - camera.Eye(), ViewForward(camera)), camera.NearPlane());
+    const float depth =
+        std::max(QVector3D::dotProduct(handle.origin - camera.Eye(), ViewForward(camera)), camera.NearPlane());
     handle.length = kHandlePixels * PixelSizeAtDepth(camera, depth, viewport.height());
     return handle;
 }
@@ -48,7 +53,8 @@ float DistanceToSegment(QPointF p, QPointF a, QPointF b)
 bool CentreUnderPixel(const MoveHandle& handle, const Camera& camera, QSize viewport, QPointF pixel)
 {
     const std::optional<QPointF> origin = ProjectToPixel(camera, handle.origin, viewport);
-    return origin && std::max(std::fabs(pixel.x() - origin->x()), std::fabs(pixel.y() - origin->y())) <= kCentreGrabPixels;
+    return origin &&
+           std::max(std::fabs(pixel.x() - origin->x()), std::fabs(pixel.y() - origin->y())) <= kCentreGrabPixels;
 }
 
 int AxisUnderPixel(const MoveHandle& handle, const Camera& camera, QSize viewport, QPointF pixel)

@@ -9,7 +9,10 @@ namespace edgui {
 
 namespace {
 
-QVector3D ToQt(const TVec3f& v) { return QVector3D(v.x, v.y, v.z); }
+QVector3D ToQt(const TVec3f& v)
+{
+    return QVector3D(v.x, v.y, v.z);
+}
 
 // The object's mesh is walked only when the ray passes its bounding sphere:
 // a scene full of particles is mostly misses.
@@ -29,8 +32,8 @@ std::optional<float> HitPolyhedron(const Ray& ray, tsxHANDLE object)
     std::optional<float> nearest;
     for (const std::vector<int>& face : mesh.faces) {
         for (std::size_t k = 2; k < face.size(); ++k) {
-            const std::optional<float> t = HitTriangle(ray, ToQt(mesh.positions[face[0]]),
-                                                       ToQt(mesh.positions[face[k - 1]]), ToQt(mesh.positions[face[k]]));
+            const std::optional<float> t = HitTriangle(
+                ray, ToQt(mesh.positions[face[0]]), ToQt(mesh.positions[face[k - 1]]), ToQt(mesh.positions[face[k]]));
             if (t && (!nearest || *t < *nearest))
                 nearest = t;
         }

@@ -10,7 +10,7 @@
 namespace edgui {
 
 struct PickHit {
-    tsxHANDLE object = 0; // 0: nothing was hit
+    tsxHANDLE object = 0;  // 0: nothing was hit
     float distance = 0.0f; // along the ray
     QVector3D point;
 };

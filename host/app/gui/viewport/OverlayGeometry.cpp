@@ -18,9 +18,18 @@ constexpr float kHeadHalfWidth = 5.0f;
 constexpr float kCentreHalfSize = 3.5f;
 constexpr int kCircleSegments = 48;
 
-OverlayVertex Vertex(float x, float y, float z, Rgba8 c) { return {x, y, z, {c.r, c.g, c.b, c.a}}; }
-OverlayVertex Vertex(const TVec3f& p, Rgba8 c) { return Vertex(p.x, p.y, p.z, c); }
-OverlayVertex Vertex(QPointF p, Rgba8 c) { return Vertex(float(p.x()), float(p.y()), 0.0f, c); }
+OverlayVertex Vertex(float x, float y, float z, Rgba8 c)
+{
+    return {x, y, z, {c.r, c.g, c.b, c.a}};
+}
+OverlayVertex Vertex(const TVec3f& p, Rgba8 c)
+{
+    return Vertex(p.x, p.y, p.z, c);
+}
+OverlayVertex Vertex(QPointF p, Rgba8 c)
+{
+    return Vertex(float(p.x()), float(p.y()), 0.0f, c);
+}
 
 void AddQuad(std::vector<OverlayVertex>& out, QPointF a, QPointF b, QPointF c, QPointF d, Rgba8 color)
 {

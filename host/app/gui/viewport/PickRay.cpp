@@ -10,7 +10,10 @@ namespace edgui {
 
 namespace {
 
-float AspectOf(QSize size) { return static_cast<float>(std::max(size.width(), 1)) / static_cast<float>(std::max(size.height(), 1)); }
+float AspectOf(QSize size)
+{
+    return static_cast<float>(std::max(size.width(), 1)) / static_cast<float>(std::max(size.height(), 1));
+}
 
 QVector3D Unproject(const QMatrix4x4& inverse, float ndcX, float ndcY, float ndcZ)
 {

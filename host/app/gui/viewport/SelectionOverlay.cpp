@@ -32,7 +32,10 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-const void* ByteOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
+const void* ByteOffset(std::size_t offset)
+{
+    return reinterpret_cast<const void*>(offset);
+}
 
 } // namespace
 
@@ -49,7 +52,8 @@ bool SelectionOverlay::Build()
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), ByteOffset(offsetof(OverlayVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex), ByteOffset(offsetof(OverlayVertex, color)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
+                          ByteOffset(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
@@ -86,7 +90,8 @@ bool SelectionOverlay::Draw(tsxHANDLE selected, int hotAxis, const Camera& camer
         if (vertices.empty())
             return;
         glUniformMatrix4fv(transform_, 1, GL_FALSE, transform.constData());
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(OverlayVertex)), vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(OverlayVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
         glDrawArrays(mode, 0, GLsizei(vertices.size()));
     };
     drawBatch(outline, camera.ViewProjection(aspect), GL_LINES);

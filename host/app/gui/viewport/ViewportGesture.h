@@ -19,7 +19,7 @@ struct PressContext {
     Qt::MouseButton button = Qt::NoButton;
     Qt::KeyboardModifiers modifiers;
     bool hasSelection = false;
-    int axisUnderPointer = -1;  // of the selection's move handle
+    int axisUnderPointer = -1;       // of the selection's move handle
     bool centreUnderPointer = false; // the handle's centre square
     bool objectUnderPointer = false;
 };

@@ -86,7 +86,10 @@ void ViewportWidget::Select(tsxHANDLE object)
         emit SelectionChanged(tsxGetCurrentSelection());
 }
 
-QImage ViewportWidget::Picture() { return grabFramebuffer(); }
+QImage ViewportWidget::Picture()
+{
+    return grabFramebuffer();
+}
 
 // Qt makes a new context when the widget moves to another window or screen;
 // the old one's GPU objects go with it and are built again on the new one.
@@ -141,7 +144,8 @@ void ViewportWidget::mousePressEvent(QMouseEvent* event)
     press.modifiers = event->modifiers();
     press.hasSelection = tsxGetCurrentSelection() != 0;
     press.axisUnderPointer = HotAxisAt(pixel);
-    press.centreUnderPointer = press.hasSelection &&
+    press.centreUnderPointer =
+        press.hasSelection &&
         CentreUnderPixel(HandleFor(tsxGetCurrentSelection(), camera_, size()), camera_, size(), pixel);
     PickHit hit;
     if (press.button == Qt::LeftButton && press.modifiers == Qt::NoModifier && press.axisUnderPointer < 0 &&

@@ -24,7 +24,8 @@ bool HasDisplay(std::string& error)
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string wanted = platform ? platform : "";
     if (wanted.rfind("offscreen", 0) == 0 || wanted.rfind("minimal", 0) == 0) {
-        error = "QT_QPA_PLATFORM=" + wanted + " has no screen for the viewport; run it on a display (xvfb-run -a for none)";
+        error =
+            "QT_QPA_PLATFORM=" + wanted + " has no screen for the viewport; run it on a display (xvfb-run -a for none)";
         return false;
     }
     if (wanted.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {

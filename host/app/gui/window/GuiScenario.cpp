@@ -11,7 +11,10 @@ namespace edgui {
 
 namespace {
 
-QVector3D Qt3(const TVec3f& v) { return QVector3D(v.x, v.y, v.z); }
+QVector3D Qt3(const TVec3f& v)
+{
+    return QVector3D(v.x, v.y, v.z);
+}
 
 } // namespace
 
@@ -51,10 +54,11 @@ bool GuiScenario::RunOneFrame(HostWindow& window, std::string& error)
         error = "the tool window has no Start and Stop buttons";
         return false;
     }
-    const QMetaObject::Connection once = QObject::connect(&window, &HostWindow::HostRefreshed, stop, [stop](tsxhost::Refresh kind) {
-        if (kind == tsxhost::Refresh::ActiveView)
-            stop->click();
-    });
+    const QMetaObject::Connection once =
+        QObject::connect(&window, &HostWindow::HostRefreshed, stop, [stop](tsxhost::Refresh kind) {
+            if (kind == tsxhost::Refresh::ActiveView)
+                stop->click();
+        });
     start->click(); // returns when the one frame is done
     QObject::disconnect(once);
     return true;

@@ -56,8 +56,11 @@ HostWindow::HostWindow(edhost::PluginModule* module, QWidget* parent)
     connect(viewport_, &ViewportWidget::DrawFailed, this, &HostWindow::ShowStatus);
     connect(viewport_, &ViewportWidget::ObjectPlaced, this, [this](tsxHANDLE object) {
         const TVec3f at = tsxhost::PlacementOf(object).location;
-        ShowStatus(tr("%1 at (%2, %3, %4)").arg(QString::fromStdString(tsxhost::Name(object))).arg(double(at.x), 0, 'f', 2)
-                       .arg(double(at.y), 0, 'f', 2).arg(double(at.z), 0, 'f', 2));
+        ShowStatus(tr("%1 at (%2, %3, %4)")
+                       .arg(QString::fromStdString(tsxhost::Name(object)))
+                       .arg(double(at.x), 0, 'f', 2)
+                       .arg(double(at.y), 0, 'f', 2)
+                       .arg(double(at.z), 0, 'f', 2));
     });
     connect(&poll_, &QTimer::timeout, this, &HostWindow::SyncFromHost);
     poll_.start(kPollMs);
@@ -139,28 +142,34 @@ void HostWindow::BuildToolBar()
 void HostWindow::BuildMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    connect(AddAction(file, tr("&Open Scene..."), QStringLiteral("OpenScene"), {QKeySequence::Open}), &QAction::triggered, this, [this] {
-        const QString path = AskOpenPath(tr("Open scene"), QString::fromLatin1(kSceneFilter));
-        if (!path.isEmpty())
-            OpenScene(path);
-    });
-    connect(AddAction(file, tr("&Import Mesh..."), QStringLiteral("ImportMeshMenu"), {QKeySequence(tr("Ctrl+I"))}), &QAction::triggered, this, [this] {
-        const QString path = AskOpenPath(tr("Import mesh"), QString::fromLatin1(kMeshFilter));
-        if (!path.isEmpty())
-            ImportMeshFile(path);
-    });
-    connect(AddAction(file, tr("&Save Scene..."), QStringLiteral("SaveScene"), {QKeySequence::Save}), &QAction::triggered, this, [this] {
-        const QString path = AskSavePath(tr("Save scene"), QStringLiteral("scene.glb"));
-        if (!path.isEmpty())
-            SaveScene(path);
-    });
-    connect(AddAction(file, tr("&Export Recording..."), QStringLiteral("ExportRecording"), {QKeySequence(tr("Ctrl+E"))}), &QAction::triggered, this, [this] {
-        const QString path = AskSavePath(tr("Export recording"), QStringLiteral("recording.glb"));
-        if (!path.isEmpty())
-            ExportRecording(path);
-    });
+    connect(AddAction(file, tr("&Open Scene..."), QStringLiteral("OpenScene"), {QKeySequence::Open}),
+            &QAction::triggered, this, [this] {
+                const QString path = AskOpenPath(tr("Open scene"), QString::fromLatin1(kSceneFilter));
+                if (!path.isEmpty())
+                    OpenScene(path);
+            });
+    connect(AddAction(file, tr("&Import Mesh..."), QStringLiteral("ImportMeshMenu"), {QKeySequence(tr("Ctrl+I"))}),
+            &QAction::triggered, this, [this] {
+                const QString path = AskOpenPath(tr("Import mesh"), QString::fromLatin1(kMeshFilter));
+                if (!path.isEmpty())
+                    ImportMeshFile(path);
+            });
+    connect(AddAction(file, tr("&Save Scene..."), QStringLiteral("SaveScene"), {QKeySequence::Save}),
+            &QAction::triggered, this, [this] {
+                const QString path = AskSavePath(tr("Save scene"), QStringLiteral("scene.glb"));
+                if (!path.isEmpty())
+                    SaveScene(path);
+            });
+    connect(
+        AddAction(file, tr("&Export Recording..."), QStringLiteral("ExportRecording"), {QKeySequence(tr("Ctrl+E"))}),
+        &QAction::triggered, this, [this] {
+            const QString path = AskSavePath(tr("Export recording"), QStringLiteral("recording.glb"));
+            if (!path.isEmpty())
+                ExportRecording(path);
+        });
     file->addSeparator();
-    connect(AddAction(file, tr("&Quit"), QStringLiteral("Quit"), {QKeySequence::Quit}), &QAction::triggered, this, &QWidget::close);
+    connect(AddAction(file, tr("&Quit"), QStringLiteral("Quit"), {QKeySequence::Quit}), &QAction::triggered, this,
+            &QWidget::close);
 
     // Delete and the framing keys are the viewport's own (see
     // ViewportWidget::keyPressEvent); the menus only name them.
@@ -222,9 +231,15 @@ void HostWindow::SyncFromHost()
     materialEditor_->SyncFromHost();
 }
 
-void HostWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
+void HostWindow::ShowStatus(const QString& text)
+{
+    statusBar()->showMessage(text);
+}
 
-QString HostWindow::StatusText() const { return statusBar()->currentMessage(); }
+QString HostWindow::StatusText() const
+{
+    return statusBar()->currentMessage();
+}
 
 void HostWindow::Report(const CommandResult& result)
 {
@@ -284,7 +299,10 @@ void HostWindow::OpenScene(const QString& path)
     Report(result);
 }
 
-void HostWindow::SaveScene(const QString& path) { Report(edgui::SaveScene(path.toStdString())); }
+void HostWindow::SaveScene(const QString& path)
+{
+    Report(edgui::SaveScene(path.toStdString()));
+}
 
 void HostWindow::ExportRecording(const QString& path)
 {

@@ -27,7 +27,10 @@ tsxPOLYHEDRON Create(Primitive kind)
     return 0;
 }
 
-CommandResult Failed(std::string message) { return {false, std::move(message), 0}; }
+CommandResult Failed(std::string message)
+{
+    return {false, std::move(message), 0};
+}
 
 } // namespace
 

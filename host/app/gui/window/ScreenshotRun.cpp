@@ -56,13 +56,15 @@ void ScreenshotRun::Run()
         Fail("the tool window has no Start button");
         return;
     }
-    const QMetaObject::Connection counting = connect(&window_, &HostWindow::HostRefreshed, this, &ScreenshotRun::OnRefresh);
+    const QMetaObject::Connection counting =
+        connect(&window_, &HostWindow::HostRefreshed, this, &ScreenshotRun::OnRefresh);
     if (scenario_ != nullptr)
         scenario_->RunStarting();
     start->click(); // returns when the preview has stopped
     disconnect(counting);
     if (!shot_ && error_.empty())
-        Fail("the preview stopped after " + std::to_string(frames_) + " of " + std::to_string(options_.frames) + " frames");
+        Fail("the preview stopped after " + std::to_string(frames_) + " of " + std::to_string(options_.frames) +
+             " frames");
 }
 
 void ScreenshotRun::OnRefresh(tsxhost::Refresh kind)

@@ -38,7 +38,8 @@ Timeline::Timeline(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Timeline"));
     first_ = Button(QStringLiteral("|<"), QStringLiteral("FirstFrame"), tr("First frame"), this);
-    play_ = Button(QStringLiteral("Play"), QStringLiteral("PlayPause"), tr("Play the recording at the base frame rate"), this);
+    play_ = Button(QStringLiteral("Play"), QStringLiteral("PlayPause"), tr("Play the recording at the base frame rate"),
+                   this);
     last_ = Button(QStringLiteral(">|"), QStringLiteral("LastFrame"), tr("Last frame"), this);
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setObjectName(QStringLiteral("TimeSlider"));
@@ -63,7 +64,10 @@ Timeline::Timeline(QWidget* parent) : QWidget(parent)
     SyncFromHost();
 }
 
-int Timeline::LastFrame() const { return std::max(tsxhost::LastKeyFrame(), 0); }
+int Timeline::LastFrame() const
+{
+    return std::max(tsxhost::LastKeyFrame(), 0);
+}
 
 void Timeline::SetPosition(int frame)
 {
@@ -125,7 +129,10 @@ void Timeline::Step()
 
 void Timeline::UpdateLabel()
 {
-    info_->setText(tr("frame %1 / %2   %3 fps").arg(slider_->value()).arg(LastFrame()).arg(double(tsxAnimGetBaseFramerate()), 0, 'g', 4));
+    info_->setText(tr("frame %1 / %2   %3 fps")
+                       .arg(slider_->value())
+                       .arg(LastFrame())
+                       .arg(double(tsxAnimGetBaseFramerate()), 0, 'g', 4));
 }
 
 } // namespace edgui

@@ -41,7 +41,8 @@ std::vector<CornerPage> GpuMeshCache::Upload(const TriangleMesh& mesh) const
         const auto texels = CornerTexels(mesh, first, page.cornerCount);
         glGenBuffers(1, &page.buffer);
         glBindBuffer(GL_TEXTURE_BUFFER, page.buffer);
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels.size() * sizeof(texels[0])), texels.data(), GL_STATIC_DRAW);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels.size() * sizeof(texels[0])), texels.data(),
+                     GL_STATIC_DRAW);
         glGenTextures(1, &page.texture);
         glBindTexture(GL_TEXTURE_BUFFER, page.texture);
         glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, page.buffer);

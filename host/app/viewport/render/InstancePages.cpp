@@ -28,7 +28,8 @@ void InstancePages::EnsurePages(std::size_t instances)
         Page page;
         glGenBuffers(1, &page.buffer);
         glBindBuffer(GL_TEXTURE_BUFFER, page.buffer);
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(instancesPerPage_ * sizeof(staging_[0])), nullptr, GL_DYNAMIC_DRAW);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(instancesPerPage_ * sizeof(staging_[0])), nullptr,
+                     GL_DYNAMIC_DRAW);
         glGenTextures(1, &page.texture);
         glBindTexture(GL_TEXTURE_BUFFER, page.texture);
         glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, page.buffer);

@@ -86,16 +86,21 @@ bool OffscreenGL::Context::Open(std::string& error)
         error = EglErrorText("eglBindAPI(OpenGL)");
         return false;
     }
+    // The attribute lists read as name, value pairs.
+    // clang-format off
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    // clang-format on
     EGLConfig config = nullptr;
     EGLint found = 0;
     if (eglChooseConfig(display, configAttributes, &config, 1, &found) != EGL_TRUE || found < 1) {
         error = "EGL has no configuration for desktop OpenGL";
         return false;
     }
+    // clang-format off
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                         EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    // clang-format on
     context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
         error = EglErrorText("eglCreateContext(OpenGL 3.3 core)");
@@ -168,7 +173,10 @@ OffscreenGL::OffscreenGL(int width, int height) : width_(width), height_(height)
 
 OffscreenGL::~OffscreenGL() = default;
 
-bool OffscreenGL::IsValid() const { return context_ != nullptr; }
+bool OffscreenGL::IsValid() const
+{
+    return context_ != nullptr;
+}
 
 bool OffscreenGL::Fail(const std::string& message)
 {

@@ -51,7 +51,10 @@ bool HasCoreContext(std::string& error)
     return true;
 }
 
-const void* ByteOffset(std::size_t offset) { return reinterpret_cast<const void*>(offset); }
+const void* ByteOffset(std::size_t offset)
+{
+    return reinterpret_cast<const void*>(offset);
+}
 
 MeshProgram LocateMeshUniforms(GLuint id)
 {
@@ -153,9 +156,11 @@ void ViewportRenderer::State::BuildLineArray()
     glBindVertexArray(lineArray);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
     glEnableVertexAttribArray(kAttrLinePosition);
-    glVertexAttribPointer(kAttrLinePosition, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), ByteOffset(offsetof(LineVertex, x)));
+    glVertexAttribPointer(kAttrLinePosition, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          ByteOffset(offsetof(LineVertex, x)));
     glEnableVertexAttribArray(kAttrLineColor);
-    glVertexAttribPointer(kAttrLineColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex), ByteOffset(offsetof(LineVertex, color)));
+    glVertexAttribPointer(kAttrLineColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex),
+                          ByteOffset(offsetof(LineVertex, color)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -184,7 +189,8 @@ void ViewportRenderer::State::DrawLines(const Camera& camera, float aspect, Fram
     glUniformMatrix4fv(lineProgram.viewProjection, 1, GL_FALSE, camera.ViewProjection(aspect).constData());
     glBindVertexArray(lineArray);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)), lines.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)), lines.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
     ++stats.drawCalls;
 }
@@ -235,11 +241,13 @@ void ViewportRenderer::State::DrawBatch(const Batch& batch, std::size_t firstIns
     stats.instances += batch.instances.size();
 }
 
-void ViewportRenderer::State::DrawEveryTriangle(const InstancePages::Piece& piece, std::size_t corners, FrameStats& stats)
+void ViewportRenderer::State::DrawEveryTriangle(const InstancePages::Piece& piece, std::size_t corners,
+                                                FrameStats& stats)
 {
     glUniform1i(meshProgram.fromList, 0);
     // A draw counts its vertices in a GLsizei: big meshes take fewer instances at a time.
-    const std::size_t perDraw = std::max<std::size_t>(1, static_cast<std::size_t>(std::numeric_limits<GLsizei>::max()) / corners);
+    const std::size_t perDraw =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::numeric_limits<GLsizei>::max()) / corners);
     for (std::size_t done = 0; done < piece.count; done += perDraw) {
         const std::size_t count = std::min(perDraw, piece.count - done);
         glUniform1i(meshProgram.instanceBase, static_cast<GLint>(piece.first + done));
@@ -249,8 +257,9 @@ void ViewportRenderer::State::DrawEveryTriangle(const InstancePages::Piece& piec
     }
 }
 
-void ViewportRenderer::State::DrawFrontTriangles(const Batch& batch, std::size_t batchOffset, const InstancePages::Piece& piece,
-                                                 std::uint32_t from, std::uint32_t to, FrameStats& stats)
+void ViewportRenderer::State::DrawFrontTriangles(const Batch& batch, std::size_t batchOffset,
+                                                 const InstancePages::Piece& piece, std::uint32_t from,
+                                                 std::uint32_t to, FrameStats& stats)
 {
     glUniform1i(meshProgram.fromList, 1);
     glUniform1i(meshProgram.instanceBase, static_cast<GLint>(piece.first));
@@ -269,7 +278,8 @@ void ViewportRenderer::State::DrawPicked(FrameStats& stats)
     glBindBuffer(GL_TEXTURE_BUFFER, listBuffer);
     for (std::size_t done = 0; done < picked.size(); done += entriesPerDraw) {
         const std::size_t count = std::min(entriesPerDraw, picked.size() - done);
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(count * sizeof(TriangleEntry)), picked.data() + done, GL_STREAM_DRAW);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(count * sizeof(TriangleEntry)), picked.data() + done,
+                     GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count * 3));
         ++stats.drawCalls;
         stats.triangles += count;
@@ -277,7 +287,8 @@ void ViewportRenderer::State::DrawPicked(FrameStats& stats)
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
 }
 
-void ViewportRenderer::State::DrawBatches(const std::vector<Batch>& batches, std::size_t& firstInstance, FrameStats& stats)
+void ViewportRenderer::State::DrawBatches(const std::vector<Batch>& batches, std::size_t& firstInstance,
+                                          FrameStats& stats)
 {
     for (const Batch& batch : batches) {
         DrawBatch(batch, firstInstance, stats);

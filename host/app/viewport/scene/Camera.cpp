@@ -12,7 +12,10 @@ constexpr float kFrameMargin = 1.1f;
 // A scene of a single point (one tiny particle) is framed as if it were this big.
 constexpr float kMinFramedRadius = 0.5f;
 
-float Radians(float degrees) { return degrees * kPi / 180.0f; }
+float Radians(float degrees)
+{
+    return degrees * kPi / 180.0f;
+}
 
 } // namespace
 
@@ -31,9 +34,15 @@ QMatrix4x4 Camera::View() const
     return view;
 }
 
-float Camera::NearPlane() const { return std::max(distance * 0.01f, 1e-4f); }
+float Camera::NearPlane() const
+{
+    return std::max(distance * 0.01f, 1e-4f);
+}
 
-float Camera::FarPlane() const { return std::max(distance * 100.0f, 1.0f); }
+float Camera::FarPlane() const
+{
+    return std::max(distance * 100.0f, 1.0f);
+}
 
 QMatrix4x4 Camera::Projection(float aspect) const
 {
@@ -42,7 +51,10 @@ QMatrix4x4 Camera::Projection(float aspect) const
     return projection;
 }
 
-QMatrix4x4 Camera::ViewProjection(float aspect) const { return Projection(aspect) * View(); }
+QMatrix4x4 Camera::ViewProjection(float aspect) const
+{
+    return Projection(aspect) * View();
+}
 
 void Camera::FrameBounds(const Bounds& bounds, float aspect)
 {
@@ -60,4 +72,7 @@ void Camera::FrameBounds(const Bounds& bounds, float aspect)
     distance = radius / std::sin(halfFov) * kFrameMargin;
 }
 
-void Camera::FrameScene(float aspect) { FrameBounds(VisibleSceneBounds(), aspect); }
+void Camera::FrameScene(float aspect)
+{
+    FrameBounds(VisibleSceneBounds(), aspect);
+}

@@ -13,7 +13,7 @@
 struct GridLayout {
     float step = 1.0f;
     int halfLines = 20; // lines on each side of the centre
-    long centreX = 0; // in whole steps from the origin
+    long centreX = 0;   // in whole steps from the origin
     long centreY = 0;
     float Extent() const { return step * static_cast<float>(halfLines); }
     // Where line number `line` of a direction lies; line 0 passes the origin.

@@ -119,7 +119,6 @@ void SceneGatherer::SortTranslucent(const QVector3D& eye)
     };
     for (Batch& batch : snapshot_.translucent)
         std::sort(batch.instances.begin(), batch.instances.end(), farther);
-    std::sort(snapshot_.translucent.begin(), snapshot_.translucent.end(), [&](const Batch& a, const Batch& b) {
-        return farther(a.instances.front(), b.instances.front());
-    });
+    std::sort(snapshot_.translucent.begin(), snapshot_.translucent.end(),
+              [&](const Batch& a, const Batch& b) { return farther(a.instances.front(), b.instances.front()); });
 }

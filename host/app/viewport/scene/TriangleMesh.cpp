@@ -33,7 +33,8 @@ TVec3f FaceNormal(const std::vector<TVec3f>& corners)
 }
 
 // Appends the polygon's corners as vertices of their own, fanned from the first.
-void AppendFace(const std::vector<TVec3f>& corners, std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices)
+void AppendFace(const std::vector<TVec3f>& corners, std::vector<MeshVertex>& vertices,
+                std::vector<std::uint32_t>& indices)
 {
     const TVec3f normal = FaceNormal(corners);
     const auto first = static_cast<std::uint32_t>(vertices.size());
@@ -111,8 +112,10 @@ void ComputeBounds(TriangleMesh& mesh)
     mesh.boundsMin = mesh.boundsMax = mesh.vertices.front().position;
     for (const MeshVertex& v : mesh.vertices) {
         const TVec3f& p = v.position;
-        mesh.boundsMin = {std::min(mesh.boundsMin.x, p.x), std::min(mesh.boundsMin.y, p.y), std::min(mesh.boundsMin.z, p.z)};
-        mesh.boundsMax = {std::max(mesh.boundsMax.x, p.x), std::max(mesh.boundsMax.y, p.y), std::max(mesh.boundsMax.z, p.z)};
+        mesh.boundsMin = {std::min(mesh.boundsMin.x, p.x), std::min(mesh.boundsMin.y, p.y),
+                          std::min(mesh.boundsMin.z, p.z)};
+        mesh.boundsMax = {std::max(mesh.boundsMax.x, p.x), std::max(mesh.boundsMax.y, p.y),
+                          std::max(mesh.boundsMax.z, p.z)};
     }
 }
 
@@ -150,7 +153,8 @@ void FindPlanesIfConvex(TriangleMesh& mesh)
             return;
         const TrianglePlane& p = planes[t];
         for (const MeshVertex& v : mesh.vertices)
-            if (p.normal.x * v.position.x + p.normal.y * v.position.y + p.normal.z * v.position.z - p.offset > tolerance)
+            if (p.normal.x * v.position.x + p.normal.y * v.position.y + p.normal.z * v.position.z - p.offset >
+                tolerance)
                 return;
     }
     mesh.convex = true;
@@ -209,7 +213,8 @@ TriangleMesh UnitSphere(int slices, int stacks)
         const float polar = kPi * static_cast<float>(ring) / static_cast<float>(stacks);
         for (int j = 0; j < slices; ++j) {
             const float azimuth = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
-            points.push_back({std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar)});
+            points.push_back(
+                {std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar)});
         }
     }
     points.push_back({0.0f, 0.0f, -1.0f});
