@@ -2,6 +2,7 @@
 
 #include "GltfModelLoad.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -106,15 +107,23 @@ const unsigned char* ElementAt(const tinygltf::Model& model, const tinygltf::Acc
 std::vector<float> FloatsOf(const tinygltf::Model& model, int index)
 {
     const tinygltf::Accessor& accessor = model.accessors.at(index);
-    EXPECT_EQ(accessor.componentType, TINYGLTF_COMPONENT_TYPE_FLOAT);
+    const bool shorts = accessor.componentType == TINYGLTF_COMPONENT_TYPE_SHORT;
+    EXPECT_TRUE(accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT || (shorts && accessor.normalized))
+        << "accessor " << index << " holds component type " << accessor.componentType;
     const int components = tinygltf::GetNumComponentsInType(accessor.type);
     std::vector<float> values;
     for (std::size_t i = 0; i < accessor.count; ++i) {
         const unsigned char* at = ElementAt(model, accessor, i);
         for (int c = 0; c < components; ++c) {
-            float v;
-            std::memcpy(&v, at + 4 * c, 4);
-            values.push_back(v);
+            if (shorts) {
+                std::int16_t v;
+                std::memcpy(&v, at + 2 * c, 2);
+                values.push_back(std::max(v / 32767.0f, -1.0f)); // as glTF reads a normalised short
+            } else {
+                float v;
+                std::memcpy(&v, at + 4 * c, 4);
+                values.push_back(v);
+            }
         }
     }
     return values;
