@@ -86,6 +86,8 @@ void StopOnSignals(const std::string& command, const std::string& output)
     ready.kept = "; the existing " + quoted + " is kept as it was\n";
     ready.wasWritten = "; " + quoted + " had been written\n";
     message = &ready;
+    written = 0;
+    committing = 0;
 
     struct sigaction action {};
     action.sa_handler = OnStop;

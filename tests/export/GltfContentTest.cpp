@@ -345,9 +345,10 @@ TEST_F(ContentTest, GlbAndGltfHoldTheSameData)
     // The .gltf's buffer is the .bin beside it, under a name of its own.
     const std::vector<std::string> files = FolderEntries();
     ASSERT_EQ(files.size(), 3u);
-    EXPECT_EQ(text.buffers[0].uri, files[0]);
-    EXPECT_EQ(files[0].rfind("scene.", 0), 0u);
-    EXPECT_EQ(files[0].size(), std::string("scene.XXXXXX.bin").size());
+    const std::string& bin = files[0] == "scene.glb" ? files[1] : files[0];
+    EXPECT_EQ(text.buffers[0].uri, bin);
+    EXPECT_EQ(bin.rfind("scene.", 0), 0u);
+    EXPECT_EQ(bin.size(), std::string("scene.XXXXXX.bin").size());
     EXPECT_EQ(binary.accessors.size(), text.accessors.size());
 }
 

@@ -3,6 +3,7 @@
 // reports KHR_node_visibility, which it does not know, as one).
 #include "ExportFixture.h"
 #include "MeshImport.h"
+#include "RecordingScene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,9 +111,12 @@ void Degenerate()
 
 void Empty() {}
 
+void Particles() { BuildRecordingScene(); }
+
 struct SceneCase {
     const char* name;
     std::function<void()> build;
+    ColourMode colours = ColourMode::Pointer;
 };
 
 void PrintTo(const SceneCase& scene, std::ostream* out) { *out << scene.name; }
@@ -120,6 +124,7 @@ void PrintTo(const SceneCase& scene, std::ostream* out) { *out << scene.name; }
 const SceneCase kScenes[] = {
     {"StaticCubes", StaticCubes}, {"Recording", Recording}, {"Metaballs", Metaballs},
     {"HiddenAndMixed", HiddenAndMixed}, {"Degenerate", Degenerate}, {"Empty", Empty},
+    {"Particles", Particles}, {"ParticlesInColourBands", Particles, ColourMode::Bands},
 };
 
 class ValidatorTest : public ExportTest,
@@ -135,7 +140,9 @@ TEST_P(ValidatorTest, ReportsNoErrorsAndNoWarnings)
     const auto& [scene, extension] = GetParam();
     scene.build();
     const std::string path = PathOf("scene." + extension);
-    Export(path);
+    ExportOptions options;
+    options.colours = scene.colours;
+    Export(path, options);
 
     const ValidatorRun run = RunValidator(path);
     ASSERT_NE(run.status, 2) << run.output;
