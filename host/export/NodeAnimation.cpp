@@ -48,14 +48,22 @@ void PlanScale(PlanBuilder& builder, NodePlan& node, const std::vector<tsxhost::
     std::vector<int> frames;
     std::vector<float> values;
     std::size_t p = 0, v = 0;
+    bool changed = true;
     while (p < placement.size() || v < visibility.size()) {
         const int frame = p == placement.size()    ? visibility[v].frame
                           : v == visibility.size() ? placement[p].frame
                                                    : std::min(placement[p].frame, visibility[v].frame);
-        if (p < placement.size() && placement[p].frame == frame)
+        if (p < placement.size() && placement[p].frame == frame) {
+            changed = changed || !SameVec(size, placement[p].placement.size);
             size = placement[p++].placement.size;
-        if (v < visibility.size() && visibility[v].frame == frame)
+        }
+        if (v < visibility.size() && visibility[v].frame == frame) {
+            changed = changed || visible != visibility[v].visible;
             visible = visibility[v++].visible;
+        }
+        if (!changed)
+            continue; // most keys move a particle and leave its scale
+        changed = false;
         const Float3 s = scale.For(size, visible);
         if (!values.empty() && std::equal(s.begin(), s.end(), values.end() - 3))
             continue;
