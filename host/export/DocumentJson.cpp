@@ -308,37 +308,40 @@ private:
         json_.Member(kScene, 0);
     }
 
-    // Channels that read the same times and values (particles born in one
-    // frame show and hide alike) share one sampler.
+    // Step channels that read the same times and values (particles born in
+    // one frame show and hide alike) share one sampler; the others read
+    // values of their own.
     void Animation()
     {
-        std::vector<Channel> channels;
-        ForEachChannel(plan_, [&](const Channel& channel) { channels.push_back(channel); });
-        if (channels.empty())
+        std::map<std::tuple<int, int>, int> shared;
+        std::vector<int> samplerOf; // per channel, in enumeration order
+        std::vector<Channel> samplers;
+        ForEachChannel(plan_, [&](const Channel& channel) {
+            if (channel.step) {
+                const auto [at, added] = shared.emplace(std::make_tuple(channel.input, channel.output), int(samplers.size()));
+                if (!added) {
+                    samplerOf.push_back(at->second);
+                    return;
+                }
+            }
+            samplerOf.push_back(int(samplers.size()));
+            samplers.push_back(channel);
+        });
+        if (samplers.empty())
             return;
-        std::map<std::tuple<int, int, bool>, int> samplerOf;
-        std::vector<const Channel*> samplers;
-        std::vector<int> channelSampler;
-        for (const Channel& channel : channels) {
-            const auto [at, added] =
-                samplerOf.emplace(std::make_tuple(channel.input, channel.output, channel.step), int(samplers.size()));
-            if (added)
-                samplers.push_back(&channel);
-            channelSampler.push_back(at->second);
-        }
         json_.Name(kAnimations).BeginArray();
         json_.BeginObject();
         json_.Member(kName, "Animation");
         json_.Name(kChannels).BeginArray();
-        for (std::size_t c = 0; c < channels.size(); ++c)
-            WriteChannel(channels[c], channelSampler[c]);
+        std::size_t c = 0;
+        ForEachChannel(plan_, [&](const Channel& channel) { WriteChannel(channel, samplerOf[c++]); });
         json_.EndArray();
         json_.Name(kSamplers).BeginArray();
-        for (const Channel* sampler : samplers) {
+        for (const Channel& sampler : samplers) {
             json_.BeginObject();
-            json_.Member(kInput, sampler->input);
-            json_.Member(kOutput, sampler->output);
-            if (sampler->step)
+            json_.Member(kInput, sampler.input);
+            json_.Member(kOutput, sampler.output);
+            if (sampler.step)
                 json_.Member(kInterpolation, "STEP");
             json_.EndObject();
         }

@@ -345,7 +345,8 @@ TEST_F(ContentTest, GlbAndGltfHoldTheSameData)
     // The .gltf's buffer is the .bin beside it, under a name of its own.
     const std::vector<std::string> files = FolderEntries();
     ASSERT_EQ(files.size(), 3u);
-    const std::string& bin = files[0] == "scene.glb" ? files[1] : files[0];
+    const auto isBin = [](const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".bin"; };
+    const std::string bin = *std::find_if(files.begin(), files.end(), isBin);
     EXPECT_EQ(text.buffers[0].uri, bin);
     EXPECT_EQ(bin.rfind("scene.", 0), 0u);
     EXPECT_EQ(bin.size(), std::string("scene.XXXXXX.bin").size());

@@ -138,7 +138,9 @@ TEST_F(WriterContractTest, AGltfReplacesTheBinItNamedAndKeepsOthers)
     const std::vector<std::string> second = FolderEntries();
     ASSERT_EQ(second.size(), 3u) << "the old .bin went with the old .gltf";
     EXPECT_NE(first, second);
-    EXPECT_EQ(LoadModel(PathOf("scene.gltf")).buffers.at(0).uri, second[0]);
+    const std::string uri = LoadModel(PathOf("scene.gltf")).buffers.at(0).uri;
+    EXPECT_NE(std::find(second.begin(), second.end(), uri), second.end()) << uri;
+    EXPECT_EQ(std::find(first.begin(), first.end(), uri), first.end()) << "a .bin of its own";
     EXPECT_EQ(Content(PathOf("scene.bin")), "someone else's");
 }
 
