@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 
+#include <unistd.h>
+
 namespace {
 
 struct ValidatorRun {
@@ -95,7 +97,8 @@ void Degenerate()
 {
     const tsxPOLYHEDRON empty = tsxPolyhCreate();
     tsxSceneAddObject(empty, 1);
-    const std::string path = std::string(::testing::TempDir()) + "/degenerate.obj";
+    // Of this process alone: the scene is built by tests that run side by side.
+    const std::string path = std::string(::testing::TempDir()) + "/degenerate-" + std::to_string(getpid()) + ".obj";
     {
         std::ofstream obj(path);
         obj << "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 4\n";
