@@ -1,6 +1,8 @@
 #include "WebPage.h"
 
-#include "AtomicFile.h"
+#include "OutputFile.h"
+#include "OutputPath.h"
+#include "StopSignals.h"
 #include "Base64.h"
 
 #include <algorithm>
@@ -179,18 +181,19 @@ std::string Megabytes(std::uint64_t bytes)
 
 class PageWriter {
 public:
-    PageWriter(AtomicFile& file, std::string& error) : file_(file), error_(error) {}
+    explicit PageWriter(OutputFile& file) : file_(file) {}
 
+    // Failures are kept by the file's sink and reported when it closes.
     bool Put(std::string_view text)
     {
         bytes_ += text.size();
-        return file_.Write(text.data(), text.size(), error_);
+        file_.Sink().Write(text.data(), text.size());
+        return true;
     }
     std::uint64_t Bytes() const { return bytes_; }
 
 private:
-    AtomicFile& file_;
-    std::string& error_;
+    OutputFile& file_;
     std::uint64_t bytes_ = 0;
 };
 
@@ -221,14 +224,22 @@ bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, std::
     std::vector<std::uint8_t> glb;
     if (!CheckPagePath(htmlPath, glbPath, error) || !ReadWhole(glbPath, glb, error) || !CheckGlb(glb, glbPath, error))
         return false;
-    AtomicFile file;
-    if (!file.Open(htmlPath, error))
+    OutputPath out;
+    OutputFile file;
+    if (!ResolveOutputPath(htmlPath, out, error) || !file.OpenTemporary(out, error))
         return false;
-    PageWriter page(file, error);
-    const bool written = page.Put(PageHead(FileNameOf(glbPath), glb.size())) && PutGlbParts(page, glb, progress) &&
-                         page.Put("<script>") && page.Put(ScriptBody(player)) &&
-                         page.Put("</script>\n</body>\n</html>\n");
-    if (!written || !file.Commit(error))
+    PageWriter page(file);
+    page.Put(PageHead(FileNameOf(glbPath), glb.size()));
+    PutGlbParts(page, glb, progress);
+    page.Put("<script>");
+    page.Put(ScriptBody(player));
+    page.Put("</script>\n</body>\n</html>\n");
+    if (!file.Close(error))
+        return false;
+    BeginCommit();
+    const bool placed = file.PutInPlace(error);
+    EndCommit(placed);
+    if (!placed)
         return false;
     if (progress)
         progress(1.0);

@@ -190,7 +190,7 @@ const Refusal kRefusals[] = {
          Put(f + "/rec.glb", MakeGlb(kJson));
          return std::pair{f + "/rec.glb", f + "/missing/page.html"};
      },
-     true, "No such file or directory"},
+     true, "no folder"},
 };
 
 TEST_F(WebPageTest, RefusalsNameTheFileAndLeaveNothingBehind)

@@ -77,10 +77,10 @@ private:
         const std::string name = hasInline ? arg.substr(0, equals) : arg;
         const std::string inline_ = hasInline ? arg.substr(equals + 1) : std::string();
         const bool record = mode_ == HeadlessMode::Record;
-        if (name == "--realtime" || name == "--quiet") {
+        if (bool* flag = Flag(name)) {
             if (hasInline)
                 return Failed(name + " takes no value");
-            (name == "--realtime" ? options_.realtime : options_.quiet) = true;
+            *flag = true;
             return true;
         }
         const bool known = name == "--frames" || name == "--scenario" || name == "--set" || name == "--module" ||
@@ -93,6 +93,22 @@ private:
         if (!value)
             return false;
         return Take(name, *value);
+    }
+
+    // The option's switch, when it is one that takes no value.
+    bool* Flag(const std::string& name)
+    {
+        if (name == "--realtime")
+            return &options_.realtime;
+        if (name == "--quiet")
+            return &options_.quiet;
+        if (mode_ != HeadlessMode::Record)
+            return nullptr;
+        if (name == "--particles-only")
+            return &options_.particlesOnly;
+        if (name == "--colour-bands" || name == "--color-bands")
+            return &options_.colourBands;
+        return nullptr;
     }
 
     bool Take(const std::string& name, const std::string& value)

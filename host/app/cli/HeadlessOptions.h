@@ -21,16 +21,18 @@ struct HeadlessOptions {
     std::vector<ControlSetting> sets;
     bool realtime = false;
     bool quiet = false;
-    std::string module;   // the plug-in module to load
-    std::string output;   // record: OUT.glb or OUT.gltf
-    std::string pngDir;   // preview: where the pictures go
-    int every = 1;        // preview: a picture every K frames
-    std::string keysDump; // record, for tests: the host's keys as JSON
+    std::string module;         // the plug-in module to load
+    std::string output;         // record: OUT.glb or OUT.gltf
+    std::string pngDir;         // preview: where the pictures go
+    int every = 1;              // preview: a picture every K frames
+    std::string keysDump;       // record, for tests: the host's keys as JSON
+    bool particlesOnly = false; // record: only the particles in the file
+    bool colourBands = false;   // record: colours for players without KHR_animation_pointer
 };
 
 inline constexpr char RecordUsage[] =
     "[--frames N] [--scenario NAME|FILE.json] [--set CONTROL=VALUE]... [--realtime] [--quiet] [--module FILE] "
-    "-o OUT.glb|OUT.gltf";
+    "[--particles-only] [--colour-bands] -o OUT.glb|OUT.gltf";
 inline constexpr char PreviewUsage[] =
     "[--frames N] [--scenario NAME|FILE.json] [--set CONTROL=VALUE]... [--realtime] [--quiet] [--module FILE] "
     "--png DIR [--every K]";

@@ -6,9 +6,11 @@
 #include "OutputPaths.h"
 #include "PreviewFrames.h"
 #include "ProgressBar.h"
+#include "QuotedPath.h"
 #include "RunButtons.h"
 #include "ScenarioDriver.h"
 #include "ScenarioFile.h"
+#include "StopSignals.h"
 
 #include <QAbstractButton>
 
@@ -105,7 +107,7 @@ int HeadlessRun::Fail(int code, const std::string& message)
 bool HeadlessRun::PrepareOutput(std::string& error)
 {
     if (record_)
-        return CanWriteFile(options_.output, error) &&
+        return CheckExportPath(options_.output, error) &&
                (options_.keysDump.empty() || CanWriteFile(options_.keysDump, error));
     return PrepareFolder(options_.pngDir, createdFolder_, error);
 }
@@ -144,6 +146,8 @@ bool HeadlessRun::PressRunButton(const char* name, Phase phase, std::string& err
 int HeadlessRun::Run()
 {
     std::string error;
+    if (record_)
+        edexport::StopOnSignals(ModeName(options_.mode), options_.output);
     std::optional<Scenario> scenario = LoadScenario(options_.scenario, error);
     if (!scenario)
         return Fail(ExitUsage, error);
@@ -195,13 +199,17 @@ int HeadlessRun::Finish()
                          (written == 1 ? " picture to " : " pictures to ") + options_.pngDir);
         return ExitOk;
     }
+    ExportOptions exportOptions;
+    exportOptions.colours = options_.colourBands ? ColourMode::Bands : ColourMode::Pointer;
+    if (options_.particlesOnly) // what the Record run made, but the emitter
+        exportOptions.include = [this](tsxHANDLE h) { return scenario_->MadeByRun(h) && h != scenario_->Emitter(); };
     const bool exported =
-        ExportGltf(options_.output, ExportOptions{}, error, [this](double fraction) { progress_.Export(fraction); });
+        ExportGltf(options_.output, exportOptions, error, [this](double fraction) { progress_.Export(fraction); });
     if (!exported)
         return Fail(ExitUsage, error);
     if (!options_.keysDump.empty() && !WriteKeysDump(options_.keysDump, error))
         return Fail(ExitFailed, error);
-    progress_.Finish(std::string("record: ") + timing + "; wrote " + options_.output + " (" +
+    progress_.Finish(std::string("record: ") + timing + "; wrote " + edexport::QuotedPath(options_.output) + " (" +
                      Megabytes(options_.output) + ")");
     return ExitOk;
 }

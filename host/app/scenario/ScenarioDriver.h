@@ -70,6 +70,8 @@ public:
     bool BetweenFrames(int next, std::string& error);
     // 0 until the run has made one.
     tsxHANDLE Emitter() const { return emitter_; }
+    // Whether `object` appeared once the run button was pressed.
+    bool MadeByRun(tsxHANDLE object) const { return beforeRun_.count(object) == 0; }
 
 private:
     Scenario scenario_;
