@@ -34,6 +34,9 @@ function goodReports() {
                         real_time: 2500, time_unit: 'ms', file_MB: 100 }]],
     ['bench-viewport', [{ name: 'BM_ViewportCubes/10000/real_time', run_name: 'BM_ViewportCubes/10000/real_time',
                           run_type: 'iteration', real_time: 20, time_unit: 'ms', fps: 45 }]],
+    ['bench-metaball', [300, 800].map((count) => ({ name: `BM_MetaballFountain/primitives:${count}`,
+                          run_name: `BM_MetaballFountain/primitives:${count}`, run_type: 'iteration',
+                          real_time: count / 50, time_unit: 'ms' }))],
   ]);
 }
 
@@ -50,6 +53,7 @@ test('every figure within its budget is ok', () => {
   // MiB become MB; the file size has no budget.
   assert.deepStrictEqual(rowOf(text, 'exported file size', '10,000').slice(2), ['105', 'MB', '—', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'host memory', '10,000').slice(2), ['315', 'MB', '≤ 400', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'metaballs polygonised', '800 primitives').slice(2), ['16', 'ms', '≤ 20', 'ok']);
 });
 
 test('the median aggregate wins over the single runs, and 1,000 is not 100', () => {
