@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace edmetaball {
 
@@ -146,8 +147,37 @@ void BlockField::EvaluateQuarter(std::span<const std::uint32_t> balls, const int
     }
 }
 
+// The whole block bounded first, from each ball's nearest and farthest
+// grid points along each axis (the same squared distances the later
+// bounds and values use): most blocks a reach touches hold no surface.
+bool BlockField::MayHoldSurface(const BlockGrid& grid, const Block& block) const
+{
+    float most = 0.0f, least = 0.0f;
+    for (const std::uint32_t i : grid.BallsOf(block)) {
+        const CellBall& b = grid.balls[i];
+        const float centre[3] = {b.x, b.y, b.z};
+        float nearest[3], farthest[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            const float base = float(block.coord[axis] * kBlockCells);
+            const auto q = [&](int p) {
+                const float d = base + float(p) - centre[axis];
+                return d * d * b.invReach2;
+            };
+            const int below = std::clamp(static_cast<int>(std::floor(centre[axis] - base)), 0, kBlockCells);
+            const int above = std::min(below + 1, kBlockCells);
+            nearest[axis] = std::min({q(0), q(kBlockCells), q(below), q(above)});
+            farthest[axis] = std::max(q(0), q(kBlockCells));
+        }
+        most += Falloff(nearest[0] + (nearest[1] + nearest[2]));
+        least += Falloff(farthest[0] + (farthest[1] + farthest[2]));
+    }
+    return most >= grid.threshold && least < grid.threshold;
+}
+
 bool BlockField::Evaluate(const BlockGrid& grid, const Block& block)
 {
+    if (!MayHoldSurface(grid, block))
+        return false;
     MeasureBalls(grid, block);
     inside.fill(0);
     allBalls_.resize(axes_.size());

@@ -63,6 +63,7 @@ private:
     std::array<std::vector<std::uint32_t>, 8> halfBalls_;    // into axes_: those reaching each half
     std::array<std::vector<std::uint32_t>, 8> quarterBalls_; // into axes_: those reaching each quarter of a half
 
+    bool MayHoldSurface(const BlockGrid& grid, const Block& block) const;
     void MeasureBalls(const BlockGrid& grid, const Block& block);
     void BoundEight(std::span<const std::uint32_t> from, int size, const int (&corner)[3], float threshold,
                     std::array<Side, 8>& sides, std::array<std::vector<std::uint32_t>, 8>& reaching) const;

@@ -92,7 +92,7 @@ bool Outward(float gx, float gy, float gz, float (&normal)[3])
     return true;
 }
 
-void PlaceFour(const BlockGrid& grid, const Block& block, const BlockField& field, std::span<const EdgePoint> edges, Mesh& mesh)
+void PlaceFour(const BlockGrid& grid, const Block& block, const BlockField& field, std::span<const EdgePoint> edges, Vertex* out)
 {
     const float t = grid.threshold;
     const EdgeLanes e = LoadEdges(block, field, edges);
@@ -136,7 +136,7 @@ void PlaceFour(const BlockGrid& grid, const Block& block, const BlockField& fiel
     }
     const std::size_t count = std::min<std::size_t>(edges.size(), kLanes);
     for (std::size_t l = 0; l < count; ++l)
-        mesh.vertices.push_back({{world[0].v[l], world[1].v[l], world[2].v[l]}, {normal[0].v[l], normal[1].v[l], normal[2].v[l]}});
+        out[l] = {{world[0].v[l], world[1].v[l], world[2].v[l]}, {normal[0].v[l], normal[1].v[l], normal[2].v[l]}};
 }
 
 } // namespace
@@ -144,8 +144,10 @@ void PlaceFour(const BlockGrid& grid, const Block& block, const BlockField& fiel
 void PlaceEdgeVertices(const BlockGrid& grid, const Block& block, const BlockField& field, std::span<const EdgePoint> edges,
                        Mesh& mesh)
 {
+    const std::size_t start = mesh.vertices.size();
+    mesh.vertices.resize(start + edges.size());
     for (std::size_t first = 0; first < edges.size(); first += kLanes)
-        PlaceFour(grid, block, field, edges.subspan(first), mesh);
+        PlaceFour(grid, block, field, edges.subspan(first), mesh.vertices.data() + start + first);
 }
 
 void PlaceCentreVertex(const BlockGrid& grid, const Block& block, const BlockField& field, int x, int y, int z,
