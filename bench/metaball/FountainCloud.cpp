@@ -29,7 +29,7 @@ constexpr double kConeHalfAngle = 25.0 * std::numbers::pi / 180.0;
 
 } // namespace
 
-std::vector<edmetaball::Primitive> FountainCloud(int count, std::uint64_t seed)
+std::vector<edmetaball::Primitive> FountainCloud(int count, std::uint64_t seed, float smallest, float largest)
 {
     Numbers numbers(seed);
     std::vector<edmetaball::Primitive> cloud;
@@ -49,7 +49,7 @@ std::vector<edmetaball::Primitive> FountainCloud(int count, std::uint64_t seed)
         p.centre.x = static_cast<float>(out * age * std::cos(swirl));
         p.centre.y = static_cast<float>(out * age * std::sin(swirl));
         p.centre.z = static_cast<float>(kEmitterHeight + up * age - 0.5 * kGravity * age * age);
-        p.radius = static_cast<float>(0.5 * numbers.Uniform(0.1, 0.2));
+        p.radius = static_cast<float>(0.5 * numbers.Uniform(smallest, largest));
         cloud.push_back(p);
     }
     return cloud;

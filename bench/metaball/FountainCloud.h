@@ -9,4 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-std::vector<edmetaball::Primitive> FountainCloud(int count, std::uint64_t seed = 1);
+inline constexpr float kFountainSize = 0.15f;
+
+std::vector<edmetaball::Primitive> FountainCloud(int count, std::uint64_t seed = 1, float smallest = kFountainSize,
+                                                 float largest = kFountainSize);

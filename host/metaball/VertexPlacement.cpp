@@ -105,16 +105,40 @@ void PlaceFour(const BlockGrid& grid, const Block& block, const BlockField& fiel
     }
     Lanes value, gradient[3];
     SampleLanes(grid, grid.BallsOf(block), at, value, gradient);
-    Lanes along;
+    // The part of the edge known to hold the crossing, with the field at its
+    // ends, and the crossing's estimate within it.
+    Lanes along, first, last, firstValue, lastValue;
     for (int l = 0; l < kLanes; ++l) {
         const float g = guess.v[l], sample = value.v[l], v0 = e.low.v[l], v1 = e.high.v[l];
+        const bool split = sample != t && g > 0.0f && g < 1.0f;
         const bool beyondGuess = (sample >= t) == (v0 >= t);
-        const float c = Crossing(beyondGuess ? sample : v0, beyondGuess ? v1 : sample, t);
-        const float refined = beyondGuess ? g + (1.0f - g) * c : g * c;
-        along.v[l] = sample != t && g > 0.0f && g < 1.0f ? refined : g;
+        first.v[l] = split && beyondGuess ? g : 0.0f;
+        last.v[l] = split && !beyondGuess ? g : 1.0f;
+        firstValue.v[l] = split && beyondGuess ? sample : v0;
+        lastValue.v[l] = split && !beyondGuess ? sample : v1;
+        along.v[l] = first.v[l] + (last.v[l] - first.v[l]) * Crossing(firstValue.v[l], lastValue.v[l], t);
     }
-    // Against the gradient; on a flat spot of the field, out along the edge
-    // from its inside end.
+    // The normal from the gradient where the vertex ends up: against it, or
+    // on a flat spot of the field out along the edge from its inside end.
+    for (int c = 0; c < 3; ++c) {
+        for (int l = 0; l < kLanes; ++l)
+            at[c].v[l] = e.point[c].v[l] + along.v[l] * e.direction[c].v[l];
+    }
+    SampleLanes(grid, grid.BallsOf(block), at, value, gradient);
+    // The same once more in the part that this sample leaves, and the
+    // normal from the same sample.
+    for (int l = 0; l < kLanes; ++l) {
+        const float a = along.v[l], sample = value.v[l];
+        const bool split = sample != t && a > first.v[l] && a < last.v[l];
+        const bool beyond = (sample >= t) == (firstValue.v[l] >= t);
+        const float from = beyond ? a : first.v[l], to = beyond ? last.v[l] : a;
+        const float c = Crossing(beyond ? sample : firstValue.v[l], beyond ? lastValue.v[l] : sample, t);
+        along.v[l] = split ? from + (to - from) * c : a;
+    }
+    for (int c = 0; c < 3; ++c) {
+        for (int l = 0; l < kLanes; ++l)
+            at[c].v[l] = e.point[c].v[l] + along.v[l] * e.direction[c].v[l];
+    }
     Lanes normal[3];
     for (int l = 0; l < kLanes; ++l) {
         const float gx = gradient[0].v[l], gy = gradient[1].v[l], gz = gradient[2].v[l];
@@ -132,7 +156,7 @@ void PlaceFour(const BlockGrid& grid, const Block& block, const BlockField& fiel
     for (int c = 0; c < 3; ++c) {
         const float origin = static_cast<float>(grid.origin[c]);
         for (int l = 0; l < kLanes; ++l)
-            world[c].v[l] = origin + cell * (e.point[c].v[l] + along.v[l] * e.direction[c].v[l]);
+            world[c].v[l] = origin + cell * at[c].v[l];
     }
     const std::size_t count = std::min<std::size_t>(edges.size(), kLanes);
     for (std::size_t l = 0; l < count; ++l)
@@ -165,10 +189,23 @@ void PlaceCentreVertex(const BlockGrid& grid, const Block& block, const BlockFie
         for (int c = 0; c < 3; ++c)
             middle[c] += (float(block.coord[c] * kBlockCells + at[c]) + (c == axis ? along : 0.0f)) / float(loop.count);
     }
+    // A Newton step along the gradient takes the middle onto the surface,
+    // kept within the cell.
     Lanes at[3], value, gradient[3];
     for (int c = 0; c < 3; ++c)
         at[c] = {{middle[c], middle[c], middle[c], middle[c]}};
     SampleLanes(grid, grid.BallsOf(block), at, value, gradient);
+    const float g2 = gradient[0].v[0] * gradient[0].v[0] + gradient[1].v[0] * gradient[1].v[0] + gradient[2].v[0] * gradient[2].v[0];
+    if (g2 > 0.0f && g2 < INFINITY) {
+        const float step = (t - value.v[0]) / g2;
+        const int corner[3] = {x, y, z};
+        for (int c = 0; c < 3; ++c) {
+            const float low = float(block.coord[c] * kBlockCells + corner[c]);
+            middle[c] = std::clamp(middle[c] + step * gradient[c].v[0], low, low + 1.0f);
+            at[c] = {{middle[c], middle[c], middle[c], middle[c]}};
+        }
+        SampleLanes(grid, grid.BallsOf(block), at, value, gradient);
+    }
     float normal[3];
     if (!Outward(gradient[0].v[0], gradient[1].v[0], gradient[2].v[0], normal) &&
         !Outward(-loopNormals.x, -loopNormals.y, -loopNormals.z, normal)) {

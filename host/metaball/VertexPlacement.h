@@ -5,8 +5,8 @@
 // field sampled there splits the edge, and the straight line across the
 // part holding the crossing gives the vertex (much closer to the surface
 // than the guess, and never off the edge). Its normal is against the
-// field's gradient at the guess, from the balls of the block. Edges are
-// placed four at a time, one in each lane.
+// field's gradient there, from the balls of the block. Edges are placed four
+// at a time, one in each lane.
 #pragma once
 
 #include "BlockField.h"
@@ -29,9 +29,10 @@ struct EdgePoint {
 void PlaceEdgeVertices(const BlockGrid& grid, const Block& block, const BlockField& field, std::span<const EdgePoint> edges,
                        Mesh& mesh);
 
-// Appends the vertex at the middle of a loop's crossings in the cell with
-// lower corner (x, y, z), for a loop fanned round a centre; `loopNormals`
-// the normals of the loop's vertices, the fallback on a flat spot.
+// Appends the vertex for a loop fanned round a centre, in the cell with
+// lower corner (x, y, z): the middle of the loop's crossings, moved onto the
+// surface by a Newton step within the cell; `loopNormals` the sum of the
+// normals of the loop's vertices, the fallback on a flat spot.
 void PlaceCentreVertex(const BlockGrid& grid, const Block& block, const BlockField& field, int x, int y, int z,
                        const CellLoop& loop, Vec3 loopNormals, Mesh& mesh);
 

@@ -170,7 +170,7 @@ int main(int argc, char** argv)
                                                       {{0.02f, 0.04f, 0.08f}, 0.17f},
                                                       {{0.36f, -0.02f, -0.02f}, 0.2f},
                                                       {{0.14f, -0.04f, 0.31f}, 0.085f}};
-    const edmetaball::Mesh mesh = edmetaball::Polygonise(fountain ? FountainCloud(800) : blobs);
+    const edmetaball::Mesh mesh = edmetaball::Polygonise(fountain ? FountainCloud(800, 1, 0.1f, 0.2f) : blobs);
     constexpr int kScale = 3; // supersampled, then averaged down
     Image image{width * kScale, height * kScale, {}, {}};
     image.depth.assign(std::size_t(image.width) * image.height, INFINITY);

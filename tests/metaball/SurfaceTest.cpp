@@ -41,7 +41,8 @@ std::vector<CloudCase> Clouds()
     return {{"fountain_300", FountainCloud(300), kDefaultResolution},
             {"clump", Clump(120, 0.5f), kDefaultResolution},
             {"coarse_clump", Clump(120, 0.5f), kMinResolution},
-            {"coarse_fountain", FountainCloud(200, 7), 1.5f}};
+            {"coarse_fountain", FountainCloud(200, 7), 1.5f},
+            {"mixed_size_fountain", FountainCloud(300, 3, 0.1f, 0.2f), kDefaultResolution}};
 }
 
 class Cloud : public testing::TestWithParam<CloudCase> {};
@@ -57,20 +58,20 @@ TEST_P(Cloud, IsClosedAndFacesOut)
     EXPECT_GT(EnclosedVolume(mesh), 0.0);
 }
 
-// Each vertex on the threshold and its normal against the field's
+// Each vertex on the surface, to a small part of a cell (the distance from
+// the threshold by the field's slope), and its normal against the field's
 // gradient, both from the brute-force field.
-TEST_P(Cloud, VerticesSitOnTheThresholdFacingDownTheField)
+TEST_P(Cloud, VerticesSitOnTheSurfaceFacingDownTheField)
 {
     const CloudCase& c = GetParam();
     Settings settings;
     settings.resolution = c.resolution;
     const Mesh mesh = Polygonise(c.balls, settings);
+    // Coarse grids cut more of the field's curve.
+    const double tolerance = c.resolution >= kDefaultResolution ? 0.08 : 0.2;
     const double step = mesh.cellSize * 1e-3;
-    int badNormals = 0;
-    for (std::size_t i = 0; i < mesh.vertices.size(); i += 7) {
+    for (std::size_t i = 0; i < mesh.vertices.size(); i += 5) {
         const Vertex& v = mesh.vertices[i];
-        const double value = FieldAt(c.balls, settings, v.position);
-        ASSERT_NEAR(value, kDefaultThreshold, 0.03) << "vertex " << i;
         double gradient[3];
         for (int axis = 0; axis < 3; ++axis) {
             Vec3 up = v.position, down = v.position;
@@ -78,13 +79,12 @@ TEST_P(Cloud, VerticesSitOnTheThresholdFacingDownTheField)
             (&down.x)[axis] -= static_cast<float>(step);
             gradient[axis] = (FieldAt(c.balls, settings, up) - FieldAt(c.balls, settings, down)) / (2.0 * step);
         }
-        const double length = std::sqrt(gradient[0] * gradient[0] + gradient[1] * gradient[1] + gradient[2] * gradient[2]);
-        const double along = -(gradient[0] * v.normal.x + gradient[1] * v.normal.y + gradient[2] * v.normal.z) / length;
-        badNormals += !(along > 0.95);
+        const double slope = std::sqrt(gradient[0] * gradient[0] + gradient[1] * gradient[1] + gradient[2] * gradient[2]);
+        const double off = std::abs(FieldAt(c.balls, settings, v.position) - kDefaultThreshold) / slope;
+        ASSERT_LT(off, tolerance * mesh.cellSize) << "vertex " << i;
+        const double along = -(gradient[0] * v.normal.x + gradient[1] * v.normal.y + gradient[2] * v.normal.z) / slope;
+        ASSERT_GT(along, 0.95) << "vertex " << i;
     }
-    // The vertices at the middle of a few saddle cells sit off the surface;
-    // their normals may lean, never turn.
-    EXPECT_LE(badNormals, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clouds, Cloud, testing::ValuesIn(Clouds()),
