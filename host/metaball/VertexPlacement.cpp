@@ -16,6 +16,9 @@ struct EdgeLanes {
     Lanes low, high;    // the field at the two ends
 };
 
+// A vertex this far (in cells) from its first guess gets a second sample.
+constexpr float kFarMove = 0.1f;
+
 constexpr float kDirection[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
 
 EdgeLanes LoadEdges(const Block& block, const BlockField& field, std::span<const EdgePoint> edges)
@@ -118,22 +121,26 @@ void PlaceFour(const BlockGrid& grid, const Block& block, const BlockField& fiel
         lastValue.v[l] = split && !beyondGuess ? sample : v1;
         along.v[l] = first.v[l] + (last.v[l] - first.v[l]) * Crossing(firstValue.v[l], lastValue.v[l], t);
     }
-    // The normal from the gradient where the vertex ends up: against it, or
-    // on a flat spot of the field out along the edge from its inside end.
-    for (int c = 0; c < 3; ++c) {
-        for (int l = 0; l < kLanes; ++l)
-            at[c].v[l] = e.point[c].v[l] + along.v[l] * e.direction[c].v[l];
-    }
-    SampleLanes(grid, grid.BallsOf(block), at, value, gradient);
-    // The same once more in the part that this sample leaves, and the
-    // normal from the same sample.
-    for (int l = 0; l < kLanes; ++l) {
-        const float a = along.v[l], sample = value.v[l];
-        const bool split = sample != t && a > first.v[l] && a < last.v[l];
-        const bool beyond = (sample >= t) == (firstValue.v[l] >= t);
-        const float from = beyond ? a : first.v[l], to = beyond ? last.v[l] : a;
-        const float c = Crossing(beyond ? sample : firstValue.v[l], beyond ? lastValue.v[l] : sample, t);
-        along.v[l] = split ? from + (to - from) * c : a;
+    // Where the vertex moved far from the guess, the field there once more:
+    // the same step in the part this sample leaves, and the gradient there.
+    // Elsewhere the guess's gradient serves.
+    float moved = 0.0f;
+    for (int l = 0; l < kLanes; ++l)
+        moved = std::max(moved, std::abs(along.v[l] - guess.v[l]));
+    if (moved > kFarMove) {
+        for (int c = 0; c < 3; ++c) {
+            for (int l = 0; l < kLanes; ++l)
+                at[c].v[l] = e.point[c].v[l] + along.v[l] * e.direction[c].v[l];
+        }
+        SampleLanes(grid, grid.BallsOf(block), at, value, gradient);
+        for (int l = 0; l < kLanes; ++l) {
+            const float a = along.v[l], sample = value.v[l];
+            const bool split = sample != t && a > first.v[l] && a < last.v[l];
+            const bool beyond = (sample >= t) == (firstValue.v[l] >= t);
+            const float from = beyond ? a : first.v[l], to = beyond ? last.v[l] : a;
+            const float c = Crossing(beyond ? sample : firstValue.v[l], beyond ? lastValue.v[l] : sample, t);
+            along.v[l] = split ? from + (to - from) * c : a;
+        }
     }
     for (int c = 0; c < 3; ++c) {
         for (int l = 0; l < kLanes; ++l)
