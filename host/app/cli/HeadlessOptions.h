@@ -1,7 +1,9 @@
-// HeadlessOptions — the command lines of `record` and `preview`.
+// HeadlessOptions — the command lines of `record` and `preview`, read by
+// their option tables (CommandOptions.h), which are also their help.
 #pragma once
 
 #include "CommandLine.h"
+#include "CommandOptions.h"
 #include "ControlValue.h"
 
 #include <optional>
@@ -30,12 +32,8 @@ struct HeadlessOptions {
     bool colourBands = false;   // record: colours for players without KHR_animation_pointer
 };
 
-inline constexpr char RecordUsage[] =
-    "[--frames N] [--scenario NAME|FILE.json] [--set CONTROL=VALUE]... [--realtime] [--quiet] [--module FILE] "
-    "[--particles-only] [--colour-bands] -o OUT.glb|OUT.gltf";
-inline constexpr char PreviewUsage[] =
-    "[--frames N] [--scenario NAME|FILE.json] [--set CONTROL=VALUE]... [--realtime] [--quiet] [--module FILE] "
-    "--png DIR [--every K]";
+const CommandInfo& RecordInfo();
+const CommandInfo& PreviewInfo();
 
 // The options, or nothing with `error` saying what is wrong.
 std::optional<HeadlessOptions> ParseHeadlessOptions(HeadlessMode mode, const Arguments& args, std::string& error);
