@@ -95,7 +95,7 @@ Table RunOptions()
              o.picture = v;
              return true;
          }},
-        {{"--picture-at", "F", "the middle frame", "the frame --picture shows, counting from 0"},
+        {{"--picture-at", "F", "the middle frame", "the frame --picture shows, from 0"},
          [](HeadlessOptions& o, const std::string& v, std::string& e) {
              o.pictureAt = WholeNumber(v, 0, 999999);
              return o.pictureAt || Refuse(e, "--picture-at takes a frame number from 0, not '" + v + "'");
