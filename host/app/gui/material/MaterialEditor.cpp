@@ -32,6 +32,17 @@ QPushButton* Button(const QString& text, const QString& name, const QString& tip
     return button;
 }
 
+// Colour and the four shaders of `from` into `into`.
+bool CopyMaterial(tsxMATERIAL from, tsxMATERIAL into)
+{
+    TColorRGBA color = tsxhost::ColorOf(from);
+    if (into == 0 || !tsxMaterialSetColor(into, &color))
+        return false;
+    for (int slot = tsxSHADER_COLOR; slot <= tsxSHADER_TRANSPARENCY; ++slot)
+        tsxhost::SetShader(into, slot, tsxhost::ShaderOf(from, slot));
+    return true;
+}
+
 } // namespace
 
 MaterialEditor::MaterialEditor(QWidget* parent)
@@ -140,11 +151,15 @@ void MaterialEditor::PickColor()
 void MaterialEditor::PaintSelection()
 {
     const tsxSOBJ selected = tsxGetCurrentSelection();
-    if (tsxhost::KindOf(selected) != tsxhost::Kind::Polyhedron) {
-        emit Message(tr("Select a polyhedron to paint"));
+    const bool surface = tsxhost::SurfaceMaterialOf(selected) != 0;
+    if (!surface && tsxhost::KindOf(selected) != tsxhost::Kind::Polyhedron) {
+        emit Message(tr("Select a polyhedron or a metaball to paint"));
         return;
     }
-    if (!tsxPolyhPaint(selected, tsxhost::ActiveMaterial())) {
+    // A metaball's look is its group's surface: painting one paints them all.
+    const bool painted = surface ? tsxhost::PaintSurface(selected, tsxhost::ActiveMaterial())
+                                 : tsxPolyhPaint(selected, tsxhost::ActiveMaterial()) != 0;
+    if (!painted) {
         emit Message(tr("The host refused to paint %1").arg(QString::fromStdString(tsxhost::Name(selected))));
         return;
     }
@@ -157,11 +172,14 @@ void MaterialEditor::PaintSelection()
 void MaterialEditor::TakeFromSelection()
 {
     const tsxSOBJ selected = tsxGetCurrentSelection();
-    const tsxMATERIAL copy = tsxhost::KindOf(selected) == tsxhost::Kind::Polyhedron ? tsxMaterialCreate() : 0;
-    if (copy == 0 || !tsxPolyhGetMaterial(selected, copy, 0) || !tsxMaterialSetActive(copy)) {
+    const tsxMATERIAL surface = tsxhost::SurfaceMaterialOf(selected);
+    const bool takes = surface != 0 || tsxhost::KindOf(selected) == tsxhost::Kind::Polyhedron;
+    const tsxMATERIAL copy = takes ? tsxMaterialCreate() : 0;
+    const bool copied = surface != 0 ? CopyMaterial(surface, copy) : tsxPolyhGetMaterial(selected, copy, 0) != 0;
+    if (copy == 0 || !copied || !tsxMaterialSetActive(copy)) {
         if (copy != 0)
             tsxMaterialDestroy(copy);
-        emit Message(tr("Select a polyhedron to take its material"));
+        emit Message(tr("Select a polyhedron or a metaball to take its material"));
         return;
     }
     SyncFromHost();

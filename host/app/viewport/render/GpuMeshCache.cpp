@@ -55,8 +55,14 @@ std::vector<CornerPage> GpuMeshCache::Upload(const TriangleMesh& mesh) const
 const std::vector<CornerPage>& GpuMeshCache::PagesOf(const TriangleMesh& mesh)
 {
     auto found = entries_.find(mesh.id);
-    if (found == entries_.end())
-        found = entries_.emplace(mesh.id, Entry{Upload(mesh), frame_}).first;
+    if (found == entries_.end()) {
+        found = entries_.emplace(mesh.id, Entry{Upload(mesh), frame_, mesh.revision}).first;
+    } else if (found->second.revision != mesh.revision) {
+        // A metaball surface, made afresh this frame under the same id.
+        Free(found->second.pages);
+        found->second.pages = Upload(mesh);
+        found->second.revision = mesh.revision;
+    }
     found->second.lastUsedFrame = frame_;
     return found->second.pages;
 }

@@ -23,7 +23,7 @@ class GpuMeshCache {
 public:
     // `maxTexels`: the context's GL_MAX_TEXTURE_BUFFER_SIZE.
     void SetTexelLimit(std::int64_t maxTexels);
-    // Uploads the mesh on first use.
+    // Uploads the mesh on first use, and again when its revision changed.
     const std::vector<CornerPage>& PagesOf(const TriangleMesh& mesh);
     // Frees meshes not used for as long as the library keeps idle meshes.
     void EndFrame();
@@ -34,6 +34,7 @@ private:
     struct Entry {
         std::vector<CornerPage> pages;
         std::uint64_t lastUsedFrame = 0;
+        std::uint64_t revision = 0;
     };
     std::vector<CornerPage> Upload(const TriangleMesh& mesh) const;
     static void Free(std::vector<CornerPage>& pages);

@@ -33,6 +33,9 @@ struct TriangleMesh {
     static constexpr std::size_t kMaxPickedTriangles = 64;
 
     std::uint64_t id = 0; // unique for each mesh built, never reused
+    // Bumped when the contents change under the same id (a metaball
+    // surface, polygonised afresh each frame), so GPU copies are renewed.
+    std::uint64_t revision = 0;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices; // three per triangle, group after group
     std::vector<MeshGroup> groups;      // ascending material index
