@@ -128,6 +128,14 @@ Table RecordOptions()
              o.colourBands = true;
              return true;
          }},
+        {{"--metaballs", "surface|spheres", "surface",
+          "a metaball group as its merged surface, a mesh per frame; or each primitive a sphere"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             if (v != "surface" && v != "spheres")
+                 return Refuse(e, "--metaballs takes surface or spheres, not '" + v + "'");
+             o.metaballSpheres = v == "spheres";
+             return true;
+         }},
         {{"--dump-keys", "FILE", "", "also the host's keys as JSON, for the tests"},
          [](HeadlessOptions& o, const std::string& v, std::string&) {
              o.keysDump = v;

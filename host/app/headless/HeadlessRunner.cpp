@@ -38,6 +38,18 @@ std::string Megabytes(const std::string& path)
     return text;
 }
 
+// The metaball surfaces a recording holds, for its closing line.
+std::string SurfaceText(const ExportTotals& totals)
+{
+    if (totals.surfaceMeshes == 0)
+        return {};
+    char text[96];
+    std::snprintf(text, sizeof text, ", metaball surfaces: %llu mesh%s, %.2f M triangles",
+                  static_cast<unsigned long long>(totals.surfaceMeshes), totals.surfaceMeshes == 1 ? "" : "es",
+                  double(totals.surfaceTriangles) / 1e6);
+    return text;
+}
+
 class HeadlessRun {
 public:
     HeadlessRun(const HeadlessOptions& options, std::ostream& err)
@@ -64,6 +76,7 @@ private:
     bool PrepareOutput(std::string& error);
     bool OpenPictures(std::string& error);
     std::string Summary(const std::string& timing) const;
+    std::string SurfaceTotals() const { return SurfaceText(totals_); }
     void OpenHost();
     bool OpenToolWindow(std::string& error);
     bool PressRunButton(const char* name, Phase phase, std::string& error);
@@ -81,6 +94,7 @@ private:
 
     const HeadlessOptions& options_;
     std::ostream& err_;
+    ExportTotals totals_;
     const bool record_;
     std::optional<ScenarioDriver> scenario_;
     int total_ = DefaultFrames;
@@ -253,6 +267,8 @@ int HeadlessRun::Finish()
     }
     ExportOptions exportOptions;
     exportOptions.colours = options_.colourBands ? ColourMode::Bands : ColourMode::Pointer;
+    exportOptions.metaballs = options_.metaballSpheres ? MetaballMode::Spheres : MetaballMode::Surface;
+    exportOptions.totals = &totals_;
     if (options_.particlesOnly) // what the Record run made, but the emitter
         exportOptions.include = [this](tsxHANDLE h) { return scenario_->MadeByRun(h) && h != scenario_->Emitter(); };
     const bool exported =
@@ -271,7 +287,7 @@ std::string HeadlessRun::Summary(const std::string& timing) const
 {
     std::string written;
     if (record_)
-        written = edexport::QuotedPath(options_.output) + " (" + Megabytes(options_.output) + ")";
+        written = edexport::QuotedPath(options_.output) + " (" + Megabytes(options_.output) + SurfaceTotals() + ")";
     const std::string pictures = pictures_->Written();
     if (!pictures.empty())
         written += (written.empty() ? "" : ", ") + pictures;

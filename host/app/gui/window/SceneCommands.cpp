@@ -82,7 +82,9 @@ CommandResult ExportRecording(const std::string& path, std::function<void(double
     if (tsxhost::LastKeyFrame() < 0)
         return Failed("There is no recording to export: press Record in the tool window first");
     std::string error;
-    if (!ExportGltf(path, ExportOptions{}, error, std::move(progress)))
+    ExportOptions options;
+    options.metaballs = MetaballMode::Surface; // as a recording from the command line
+    if (!ExportGltf(path, options, error, std::move(progress)))
         return Failed(error);
     return {true, "Exported the recording (frames 0 to " + std::to_string(tsxhost::LastKeyFrame()) + ") to " + path, 0};
 }

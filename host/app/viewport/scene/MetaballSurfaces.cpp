@@ -24,11 +24,10 @@ void Append(std::vector<edmetaball::Primitive>& into, tsxMETABALL group)
 void CopyInto(const edmetaball::Mesh& surface, TriangleMesh& mesh)
 {
     mesh.vertices.resize(surface.vertices.size());
-    std::transform(surface.vertices.begin(), surface.vertices.end(), mesh.vertices.begin(),
-                   [](const edmetaball::Vertex& v) {
-                       return MeshVertex{{v.position.x, v.position.y, v.position.z},
-                                         {v.normal.x, v.normal.y, v.normal.z}};
-                   });
+    std::transform(
+        surface.vertices.begin(), surface.vertices.end(), mesh.vertices.begin(), [](const edmetaball::Vertex& v) {
+            return MeshVertex{{v.position.x, v.position.y, v.position.z}, {v.normal.x, v.normal.y, v.normal.z}};
+        });
     mesh.indices.assign(surface.indices.begin(), surface.indices.end());
     mesh.groups.clear();
     if (!mesh.indices.empty())
