@@ -45,6 +45,7 @@ void CopyInto(const edmetaball::Mesh& surface, TriangleMesh& mesh)
     // Closed and wound outward by construction: its back faces are culled.
     mesh.closed = !mesh.indices.empty();
     mesh.convex = false;
+    mesh.smooth = true;
     mesh.planes.clear();
 }
 

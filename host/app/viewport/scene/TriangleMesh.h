@@ -50,6 +50,9 @@ struct TriangleMesh {
     // in front of its plane. `planes` then holds one plane per triangle.
     bool convex = false;
     std::vector<TrianglePlane> planes;
+    // The corners carry the surface's own normals (a metaball surface), and
+    // the light is blended across each triangle rather than kept flat.
+    bool smooth = false;
 };
 
 // Faces become fans from their first corner. Faces with fewer than three
