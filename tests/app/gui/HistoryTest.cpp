@@ -362,8 +362,13 @@ TEST(History, TheStandardKeysUndoAndRedo)
     Host().activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == &Host(); }));
     Viewport().setFocus();
-    QTest::keySequence(&Viewport(), QKeySequence::Undo);
+    QTest::keyClick(&Viewport(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(tsxhost::IsLive(cube));
-    QTest::keySequence(&Viewport(), QKeySequence::Redo);
+    QTest::keyClick(&Viewport(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    const tsxHANDLE back = made.Add(tsxGetCurrentSelection());
+    EXPECT_NE(back, 0u);
+    QTest::keyClick(&Viewport(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(tsxhost::IsLive(back));
+    QTest::keyClick(&Viewport(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_NE(made.Add(tsxGetCurrentSelection()), 0u);
 }

@@ -17,7 +17,8 @@ bool SameParam(const tsxhost::ShaderParam& a, const tsxhost::ShaderParam& b)
 
 bool SameShader(const tsxhost::ShaderSpec& a, const tsxhost::ShaderSpec& b)
 {
-    return a.name == b.name && std::equal(a.params.begin(), a.params.end(), b.params.begin(), b.params.end(), SameParam);
+    return a.name == b.name &&
+           std::equal(a.params.begin(), a.params.end(), b.params.begin(), b.params.end(), SameParam);
 }
 
 bool SameMaterial(const MaterialState& a, const MaterialState& b)

@@ -49,8 +49,8 @@ private:
     tsxHANDLE PaintedObject();
 
     ObjectRefPtr ref_;
-    tsxMATERIAL paint_ = 0;     // a copy of what is painted
-    tsxMATERIAL oldOne_ = 0;    // a copy of the object's one material
+    tsxMATERIAL paint_ = 0;            // a copy of what is painted
+    tsxMATERIAL oldOne_ = 0;           // a copy of the object's one material
     std::optional<ObjectStash> whole_; // the object before, when it had several
 };
 

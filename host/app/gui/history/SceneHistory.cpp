@@ -58,14 +58,14 @@ bool SceneHistory::IsUsers(tsxHANDLE object) const
     return users_.count(object) != 0;
 }
 
-std::string SceneHistory::Refusal(tsxHANDLE object, const char* doing) const
+std::string SceneHistory::Refusal(tsxHANDLE object, const char* verb, const char* done) const
 {
     if (object == 0 || !tsxhost::IsLive(object))
-        return std::string("Nothing is selected to ") + doing;
+        return std::string("Nothing is selected to ") + verb;
     if (IsUsers(object))
         return {};
-    return tsxhost::Name(object) + " belongs to " + moduleName_ + ", which holds on to it: it can be moved and " +
-           "turned here, but not " + (std::string(doing) == "delete" ? "deleted" : "painted");
+    return tsxhost::Name(object) + " belongs to " + moduleName_ +
+           ", which holds on to it: it can be moved and turned here, but not " + done;
 }
 
 ObjectRefPtr SceneHistory::RefOf(tsxHANDLE object)
@@ -112,7 +112,7 @@ void SceneHistory::Created(tsxHANDLE object, const QString& text)
 
 CommandResult SceneHistory::Delete(tsxHANDLE object)
 {
-    const std::string refused = Refusal(object, "delete");
+    const std::string refused = Refusal(object, "delete", "deleted");
     if (!refused.empty())
         return {false, refused, 0};
     const std::string name = tsxhost::Name(object);
@@ -131,8 +131,7 @@ void SceneHistory::Placed(tsxHANDLE object, const tsxhost::Placement& before, bo
     stack_.push(new PlacementStep(*this, RefOf(object), before, after, Named(turned ? "Turn" : "Move", object)));
 }
 
-void SceneHistory::MaterialEdited(tsxMATERIAL material, const MaterialState& before, const QString& what,
-                                  int mergeKey)
+void SceneHistory::MaterialEdited(tsxMATERIAL material, const MaterialState& before, const QString& what, int mergeKey)
 {
     const MaterialState after = CaptureMaterial(material);
     if (SameMaterial(before, after))
@@ -144,7 +143,7 @@ CommandResult SceneHistory::Paint(tsxHANDLE object, tsxMATERIAL material)
 {
     if (tsxhost::KindOf(object) != tsxhost::Kind::Polyhedron)
         return {false, "Select a polyhedron to paint", 0};
-    const std::string refused = Refusal(object, "paint");
+    const std::string refused = Refusal(object, "paint", "painted");
     if (!refused.empty())
         return {false, refused, 0};
     const std::string name = tsxhost::Name(object);

@@ -90,7 +90,6 @@ public:
     void Report(const std::string& message);
     // Before `object` goes: a selected object is let go of first.
     void Deselect(tsxHANDLE object);
-    std::string Refusal(tsxHANDLE object, const char* doing) const;
 
 signals:
     // The window selects `object` (0: nothing).
@@ -98,6 +97,9 @@ signals:
     void Message(const QString& text);
 
 private:
+    // Why `object` may not be `done` ("deleted"); empty when it may.
+    std::string Refusal(tsxHANDLE object, const char* verb, const char* done) const;
+
     QUndoStack stack_;
     std::unordered_map<tsxHANDLE, std::weak_ptr<ObjectRef>> refs_;
     std::unordered_set<tsxHANDLE> users_;

@@ -23,7 +23,7 @@ Gesture ChooseGesture(const PressContext& press)
 
 const char* GestureHint()
 {
-    return "Drag: orbit · click: select · drag the selection or its arrows: move · alt+drag it: turn · "
+    return "drag: orbit · click: select · drag the selection or its arrows: move · alt+drag: turn · "
            "middle drag: pan · wheel: zoom";
 }
 

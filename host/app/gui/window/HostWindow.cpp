@@ -48,6 +48,8 @@ HostWindow::HostWindow(edhost::PluginModule* module, QWidget* parent)
     BuildMenus();
     gestureHint_ = new QLabel(QString::fromUtf8(GestureHint()), this);
     gestureHint_->setObjectName(QStringLiteral("GestureHint"));
+    gestureHint_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    gestureHint_->setContentsMargins(6, 0, 6, 0);
     statusBar()->addPermanentWidget(gestureHint_);
     connect(viewport_, &ViewportWidget::SelectionChanged, this, &HostWindow::SelectionChanged);
     connect(viewport_, &ViewportWidget::DrawFailed, this, &HostWindow::ShowStatus);
@@ -205,7 +207,7 @@ void HostWindow::SelectionChanged(tsxHANDLE object)
         ShowStatus(tr("Nothing selected"));
         return;
     }
-    ShowStatus(tr("Selected %1: drag it or its arrows to move it, alt+drag it to turn it about z, Delete removes it")
+    ShowStatus(tr("Selected %1: drag it or its arrows to move it, alt+drag to turn it, Delete removes it")
                    .arg(QString::fromStdString(tsxhost::Name(object))));
 }
 

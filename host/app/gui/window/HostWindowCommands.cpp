@@ -97,8 +97,8 @@ bool HostWindow::SaveRecordingAs()
         ShowStatus(tr("There is no recording to save: press Record in the tool window first"));
         return false;
     }
-    const QString path = AskSavePath(tr("Save recording"), QStringLiteral("recording.glb"),
-                                     QString::fromLatin1(kRecordingFilter));
+    const QString path =
+        AskSavePath(tr("Save recording"), QStringLiteral("recording.glb"), QString::fromLatin1(kRecordingFilter));
     return !path.isEmpty() && SaveRecording(path);
 }
 

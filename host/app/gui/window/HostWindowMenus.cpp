@@ -26,6 +26,16 @@ QAction* AddAction(QWidget* to, const QString& text, const QString& name, const 
     return action;
 }
 
+// The platform's keys for a standard action, and `also` where they lack it
+// (a bare X server has none for Save As, and only ctrl+shift+Z for Redo).
+QList<QKeySequence> Keys(QKeySequence::StandardKey key, const QKeySequence& also)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (!keys.contains(also))
+        keys << also;
+    return keys;
+}
+
 } // namespace
 
 void HostWindow::BuildToolBar()
@@ -38,8 +48,7 @@ void HostWindow::BuildToolBar()
         toolButton_->setObjectName(QStringLiteral("ModuleToolButton"));
         tools->addWidget(toolButton_);
         connect(toolButton_, &QToolButton::clicked, this, [this] {
-            ShowStatus(tr("%1 is open: select the emitter or a force's proxy and drag it or its arrows to move it, "
-                          "also while it runs")
+            ShowStatus(tr("%1 is open: select the emitter or a force's proxy to drag it, also while it runs")
                            .arg(QString::fromStdString(module_ ? module_->Description().name : std::string())));
         });
         tools->addSeparator();
@@ -102,11 +111,12 @@ void HostWindow::BuildFileMenu()
                 if (!path.isEmpty())
                     SaveScene(path);
             });
-    connect(AddAction(file, tr("Save &Recording As..."), QStringLiteral("SaveRecordingAs"), {QKeySequence::SaveAs}),
+    connect(AddAction(file, tr("Save &Recording As..."), QStringLiteral("SaveRecordingAs"),
+                      Keys(QKeySequence::SaveAs, QKeySequence(tr("Ctrl+Shift+S")))),
             &QAction::triggered, this, &HostWindow::SaveRecordingAs);
     file->addSeparator();
-    connect(AddAction(file, tr("&Quit"), QStringLiteral("Quit"), {QKeySequence::Quit}), &QAction::triggered, this,
-            &QWidget::close);
+    connect(AddAction(file, tr("&Quit"), QStringLiteral("Quit"), Keys(QKeySequence::Quit, QKeySequence(tr("Ctrl+Q")))),
+            &QAction::triggered, this, &QWidget::close);
 }
 
 // Delete and the framing keys are the viewport's own (see
@@ -116,8 +126,10 @@ void HostWindow::BuildEditMenu()
 {
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     QUndoStack& stack = history_->Stack();
-    QAction* undo = AddAction(edit, tr("&Undo"), QStringLiteral("Undo"), QKeySequence::keyBindings(QKeySequence::Undo));
-    QAction* redo = AddAction(edit, tr("&Redo"), QStringLiteral("Redo"), QKeySequence::keyBindings(QKeySequence::Redo));
+    QAction* undo =
+        AddAction(edit, tr("&Undo"), QStringLiteral("Undo"), Keys(QKeySequence::Undo, QKeySequence(tr("Ctrl+Z"))));
+    QAction* redo =
+        AddAction(edit, tr("&Redo"), QStringLiteral("Redo"), Keys(QKeySequence::Redo, QKeySequence(tr("Ctrl+Y"))));
     const auto name = [](QAction* action, const QString& verb, const QString& step) {
         action->setText(step.isEmpty() ? verb : tr("%1 %2").arg(verb, step));
     };

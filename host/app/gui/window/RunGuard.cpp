@@ -57,8 +57,7 @@ void RunGuard::Guard(QWidget* toolWindow)
 bool RunGuard::eventFilter(QObject* watched, QEvent* event)
 {
     auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (button == nullptr || !IsPress(event) || !button->isEnabled() || button->isChecked() ||
-        !recording_.Unsaved())
+    if (button == nullptr || !IsPress(event) || !button->isEnabled() || button->isChecked() || !recording_.Unsaved())
         return false;
     const QString doing = button->property(kDoingProperty).toString();
     QTimer::singleShot(0, this, [this, doing, target = QPointer<QAbstractButton>(button)] {
