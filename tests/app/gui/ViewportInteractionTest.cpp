@@ -233,7 +233,8 @@ TEST_F(ViewportInteraction, TheStatusBarShowsTheGestures)
     auto* hint = Host().findChild<QLabel*>(QStringLiteral("GestureHint"));
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
-    for (const char* word : {"orbit", "select", "move", "alt+drag", "turn", "middle drag: pan", "wheel: zoom"})
+    for (const char* word : {"drag: orbit", "click: select", "drag the selection or its arrows: move", "with alt: turn",
+                             "middle drag: pan", "wheel: zoom"})
         EXPECT_TRUE(hint->text().contains(QLatin1String(word))) << word;
     Host().ShowStatus(QStringLiteral("a message"));
     EXPECT_TRUE(hint->isVisible()) << "messages do not hide it";

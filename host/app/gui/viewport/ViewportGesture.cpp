@@ -23,8 +23,8 @@ Gesture ChooseGesture(const PressContext& press)
 
 const char* GestureHint()
 {
-    return "drag: orbit · click: select · drag the selection or its arrows: move · alt+drag: turn · "
-           "middle drag: pan · wheel: zoom";
+    return "drag: orbit · click: select · drag the selection or its arrows: move (with alt: turn) · middle drag: pan · "
+           "wheel: zoom";
 }
 
 } // namespace edgui
