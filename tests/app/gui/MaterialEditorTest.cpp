@@ -158,6 +158,10 @@ TEST(MaterialEditor, PaintsAMetaballGroupsSurfaceThroughASelectedPrimitive)
     EXPECT_EQ(surface.blue, 220);
     EXPECT_EQ(surface.red, 20);
     EXPECT_NE(tsxhost::ColorOf(tsxhost::MaterialAt(primitive, 0)).blue, 220) << "the particle's own stays";
+    Undo();
+    EXPECT_EQ(tsxhost::ColorOf(tsxhost::SurfaceMaterialOf(group)).blue, 200) << "undone: the default grey";
+    Redo();
+    EXPECT_EQ(tsxhost::ColorOf(tsxhost::SurfaceMaterialOf(group)).blue, 220);
 
     tsxhost::SetCurrentSelection(0); // no selection overlay over the picture
     LookAt(at, 4.0f);
