@@ -80,6 +80,6 @@ void BM_ExportMetaballSurfaces(benchmark::State& state)
     std::filesystem::remove(path, ignored);
 }
 
-BENCHMARK(BM_ExportMetaballSurfaces)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ExportMetaballSurfaces)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 } // namespace

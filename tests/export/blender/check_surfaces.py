@@ -4,25 +4,15 @@
 # the one of that frame shown (Blender plays the STEP scale keys), with the
 # triangles of that frame's surface; at a frame without a surface none.
 # EXPECTED.json: {"frameRate": F, "group": NAME, "frames": {"FRAME": TRIANGLES or 0, ...}}
-import json
+import os
 import sys
 
-import numpy
-
-# Blender 3.4's glTF importer still uses the alias numpy.bool.
-numpy.bool = bool
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from imported_file import import_file  # noqa: E402
 
 import bpy  # noqa: E402
 
-path, expected_path = sys.argv[sys.argv.index("--") + 1:]
-with open(expected_path) as f:
-    expected = json.load(f)
-
-bpy.ops.wm.read_factory_settings(use_empty=True)
-scene = bpy.context.scene
-scene.render.fps = int(expected["frameRate"])
-scene.render.fps_base = 1
-bpy.ops.import_scene.gltf(filepath=path)
+expected, scene = import_file()
 
 failures = []
 group = bpy.data.objects.get(expected["group"])
