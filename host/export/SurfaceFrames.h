@@ -9,7 +9,9 @@
 // unless a visibility key of the same frame hides it: the plug-in keys a
 // metaball's flight every frame but writes no visibility key at its birth
 // (its primitive has no material to key there), only at its start and its
-// death, so its keys alone would show it hidden throughout. The group's surface at the frame is polygonised from those, in
+// death, so its keys alone would show it hidden throughout. A newborn has
+// no key in its birth frame, so the file shows it from the next frame on,
+// one frame later than the live viewport. The group's surface at the frame is polygonised from those, in
 // the group's order, so the same frame always gives the same bytes: the
 // export plans a surface (counts and bounds) and writes it again later.
 //
