@@ -1,14 +1,15 @@
-// BallLanes.h — four points side by side, one in each lane, so that a ball's
-// field at them is a handful of vector operations. The loops over lanes are
-// plain C++ written for the compiler's vectoriser (built with
-// -fno-trapping-math, which lets it turn the clamps into vector maxima).
+// BallLanes.h — eight floats side by side, the width of the loops the
+// compiler turns into vector instructions (two SSE2 registers, or one AVX2
+// register where the machine has it). The loops over lanes are plain C++
+// written for the vectoriser (built with -fno-trapping-math, which lets it
+// turn the clamps into vector maxima).
 #pragma once
 
 namespace edmetaball {
 
-inline constexpr int kLanes = 4;
+inline constexpr int kLanes = 8;
 
-struct alignas(16) Lanes {
+struct alignas(32) Lanes {
     float v[kLanes];
 };
 

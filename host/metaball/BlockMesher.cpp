@@ -8,19 +8,18 @@ namespace edmetaball {
 
 namespace {
 
-// Edges on a block's lower faces: per axis, the 15 positions across it
-// with a zero coordinate, times the 8 positions along it.
-constexpr int kAcross = 2 * kBlockCells - 1;
-constexpr int kSharedSlots = 3 * kAcross * kBlockCells;
-
 // The two axes across an axis, in ascending order.
 constexpr int kAcrossAxes[3][2] = {{1, 2}, {0, 2}, {0, 1}};
 
-int SharedSlot(int axis, const std::array<int, 3>& q)
+// A block's face tables: for each axis, its upper face across that axis,
+// the edges along each of the two axes in the face, by the point's two
+// coordinates in the face.
+constexpr int kFaceEntries = 3 * 2 * kRowCount;
+
+int FaceEntry(int face, int edgeAxis, const int (&p)[3])
 {
-    const int j = q[kAcrossAxes[axis][0]], k = q[kAcrossAxes[axis][1]];
-    const int across = j == 0 ? k : kBlockCells - 1 + j;
-    return (axis * kAcross + across) * kBlockCells + q[axis];
+    const int u = kAcrossAxes[face][0], v = kAcrossAxes[face][1];
+    return ((face * 2 + (edgeAxis == u ? 0 : 1)) * kBlockPoints + p[u]) * kBlockPoints + p[v];
 }
 
 struct CellTables {
@@ -93,80 +92,71 @@ bool JoinedAcross(int face, const float (&corner)[8], float threshold)
 
 void BlockMesher::Begin(Mesh& mesh)
 {
-    shared_.clear();
+    meshedBlocks_ = 0;
     mesh.vertices.clear();
     mesh.indices.clear();
 }
 
 void BlockMesher::AddBlock(BlockGrid& grid, std::int32_t index, const BlockField& field, Mesh& mesh)
 {
-    MakeVertices(grid, index, field, mesh);
+    const auto firstNew = static_cast<std::uint32_t>(mesh.vertices.size());
+    NumberEdges(grid, index, field, firstNew);
+    placer_.PlaceEdges(grid, grid.blocks[index], field, pending_, mesh);
     MakeTriangles(grid, grid.blocks[index], field, mesh);
 }
 
-// A vertex for every edge of the block's points where the side changes:
-// first each edge gets its vertex's number (new, or the one a neighbour
-// made for a shared edge), then the new vertices are placed.
-void BlockMesher::MakeVertices(BlockGrid& grid, std::int32_t index, const BlockField& field, Mesh& mesh)
+// Every edge of the block's points where the side changes gets its
+// vertex's number: the one the neighbour below made, for an edge on a lower
+// face, else a new one (placed after). Numbers of edges on the upper faces
+// go into the block's face tables.
+void BlockMesher::NumberEdges(BlockGrid& grid, std::int32_t index, const BlockField& field, std::uint32_t firstNew)
 {
     constexpr unsigned kCellBits = (1u << kBlockCells) - 1;
-    const std::uint32_t firstNew = static_cast<std::uint32_t>(mesh.vertices.size());
+    Block& block = grid.blocks[index];
+    block.faces = meshedBlocks_++ * kFaceEntries;
+    if (faces_.size() < static_cast<std::size_t>(block.faces + kFaceEntries))
+        faces_.resize(static_cast<std::size_t>(block.faces + kFaceEntries));
+    std::uint32_t* upper = faces_.data() + block.faces;
+    const std::uint32_t* lower[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const std::int32_t below = grid.LowerNeighbour(index, axis);
+        const std::int32_t faces = below >= 0 ? grid.blocks[below].faces : -1;
+        lower[axis] = faces >= 0 ? faces_.data() + faces : nullptr;
+    }
     pending_.clear();
     for (int z = 0; z < kBlockPoints; ++z) {
-        const bool zInner = z > 0 && z < kBlockCells;
         for (int y = 0; y < kBlockPoints; ++y) {
-            const bool yInner = y > 0 && y < kBlockCells;
             const int row = z * kBlockPoints + y;
             const unsigned here = field.inside[row];
             const unsigned crossings[3] = {(here ^ here >> 1) & kCellBits,
                                            y < kBlockCells ? here ^ field.inside[row + 1] : 0u,
                                            z < kBlockCells ? here ^ field.inside[row + kBlockPoints] : 0u};
-            if ((crossings[0] | crossings[1] | crossings[2]) == 0)
-                continue;
             for (int axis = 0; axis < 3; ++axis) {
-                // Whether the edges lie off the block's faces, across the axis.
-                const bool acrossInner = axis == 0 ? (yInner && zInner) : axis == 1 ? zInner : yInner;
                 for (unsigned bits = crossings[axis]; bits != 0; bits &= bits - 1) {
-                    const int x = std::countr_zero(bits);
-                    const bool inner = acrossInner && (axis == 0 || (x > 0 && x < kBlockCells));
-                    std::uint32_t& slot = edgeVertex_[axis * kPointCount + row * kBlockPoints + x];
-                    if (inner) {
-                        slot = firstNew + static_cast<std::uint32_t>(pending_.size());
-                        pending_.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                    const int p[3] = {std::countr_zero(bits), y, z};
+                    const int u = kAcrossAxes[axis][0], v = kAcrossAxes[axis][1];
+                    // The neighbour below across the first axis where the edge lies on the lower face.
+                    const int from = p[u] == 0 ? u : p[v] == 0 ? v : -1;
+                    std::uint32_t vertex = firstNew;
+                    if (from >= 0 && lower[from] != nullptr)
+                        vertex = lower[from][FaceEntry(from, axis, p)];
+                    // A number not made before this block can only be a stale
+                    // entry: never the case while shared points agree bit for
+                    // bit, and a vertex of its own keeps the mesh's indices valid.
+                    if (vertex >= firstNew) {
+                        vertex = firstNew + static_cast<std::uint32_t>(pending_.size());
+                        pending_.push_back({static_cast<std::uint8_t>(p[0]), static_cast<std::uint8_t>(y),
                                             static_cast<std::uint8_t>(z), static_cast<std::uint8_t>(axis)});
-                    } else {
-                        slot = SharedVertex(grid, index, {x, y, z}, axis, firstNew);
                     }
+                    edgeVertex_[axis * kPointCount + PointIndex(p[0], y, z)] = vertex;
+                    if (p[u] == kBlockCells)
+                        upper[FaceEntry(u, axis, p)] = vertex;
+                    if (p[v] == kBlockCells)
+                        upper[FaceEntry(v, axis, p)] = vertex;
                 }
             }
         }
     }
-    PlaceEdgeVertices(grid, grid.blocks[index], field, pending_, mesh);
-}
-
-std::uint32_t BlockMesher::SharedVertex(BlockGrid& grid, std::int32_t index, Point p, int axis, std::uint32_t firstNew)
-{
-    // The owner is the block holding the lower end among its own points.
-    int offset = 0;
-    std::array<int, 3> q = {p.x, p.y, p.z};
-    for (int c = 0; c < 3; ++c) {
-        if (q[c] == kBlockCells) {
-            offset |= 1 << c;
-            q[c] = 0;
-        }
-    }
-    const std::int32_t owner = offset == 0 ? index : grid.Neighbour(index, offset);
-    if (grid.blocks[owner].sharedEdges < 0) {
-        grid.blocks[owner].sharedEdges = static_cast<std::int32_t>(shared_.size());
-        shared_.resize(shared_.size() + kSharedSlots, -1);
-    }
-    std::int32_t& entry = shared_[grid.blocks[owner].sharedEdges + SharedSlot(axis, q)];
-    if (entry < 0) {
-        entry = static_cast<std::int32_t>(firstNew + pending_.size());
-        pending_.push_back({static_cast<std::uint8_t>(p.x), static_cast<std::uint8_t>(p.y), static_cast<std::uint8_t>(p.z),
-                            static_cast<std::uint8_t>(axis)});
-    }
-    return static_cast<std::uint32_t>(entry);
 }
 
 // First the block's cells that hold surface, with their cases, so that
@@ -189,7 +179,7 @@ void BlockMesher::MakeTriangles(const BlockGrid& grid, const Block& block, const
             for (unsigned bits = any & ~all & ((1u << kBlockCells) - 1); bits != 0; bits &= bits - 1) {
                 const int x = std::countr_zero(bits);
                 const int mask = (r0 >> x & 3) | (r1 >> x & 3) << 2 | (r2 >> x & 3) << 4 | (r3 >> x & 3) << 6;
-                const int cell = row * kBlockPoints + x;
+                const int cell = PointIndex(x, y, z);
                 int joined = 0;
                 if (const std::uint8_t ambiguous = cases.AmbiguousFaces(mask)) {
                     float corner[8];
@@ -231,8 +221,8 @@ void BlockMesher::MakeTriangles(const BlockGrid& grid, const Block& block, const
                     normals.x += n.x, normals.y += n.y, normals.z += n.z;
                 }
                 centres[count++] = static_cast<std::uint32_t>(mesh.vertices.size());
-                PlaceCentreVertex(grid, block, field, c.cell % kBlockPoints, c.cell / kBlockPoints % kBlockPoints,
-                                  c.cell / kRowCount, loop, normals, mesh);
+                PlaceCentreVertex(grid, block, field, c.cell % kSlabStride % kBlockPoints,
+                                  c.cell % kSlabStride / kBlockPoints, c.cell / kSlabStride, loop, normals, mesh);
             }
         }
         for (; corner != end; ++corner)

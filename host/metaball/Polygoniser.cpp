@@ -22,10 +22,7 @@ void Polygoniser::Polygonise(std::span<const Primitive> primitives, const Settin
     const bool any = w.grid.Build(primitives, settings);
     mesh.cellSize = any ? w.grid.cell : 0.0;
     mesh.coarsened = any && w.grid.coarsened;
-    // Blocks added while meshing (neighbours holding shared edges) have no
-    // balls and no surface: the count taken first covers every block that can.
-    const auto count = static_cast<std::int32_t>(w.grid.blocks.size());
-    for (std::int32_t i = 0; i < count; ++i) {
+    for (const std::int32_t i : w.grid.order) {
         if (w.field.Evaluate(w.grid, w.grid.blocks[i]))
             w.mesher.AddBlock(w.grid, i, w.field, mesh);
     }
