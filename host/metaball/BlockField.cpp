@@ -1,10 +1,16 @@
 #include "BlockField.h"
 
 #include "Field.h"
+#include "Kernels.h"
+#include "Lanes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace edmetaball {
 
@@ -15,7 +21,7 @@ struct AxisTerms {
     float q[3][kBlockPoints];
 };
 
-AxisTerms TermsOf(const CellBall& b, const Block& block)
+[[gnu::always_inline]] inline AxisTerms TermsOf(const CellBall& b, const Block& block)
 {
     AxisTerms a;
     const float centre[3] = {b.x, b.y, b.z};
@@ -29,27 +35,88 @@ AxisTerms TermsOf(const CellBall& b, const Block& block)
     return a;
 }
 
-// Adds one ball's w(qxy + qz) to the slab's points from chunk `first` to
-// `last` (exclusive), where qxy holds qx + qy for the slab's points.
-void AddToSlab(float* slab, const float* qxy, float qz, int first, int last)
+// The rows of a slab a ball reaches lie within its circle there; one row
+// more each side allows for rounding (a row out of reach adds exact zeros).
+struct RowSpan {
+    int low, high; // inclusive; low > high when the slab is out of reach
+};
+
+// The floor of a value, for values near the block (others are clamped to
+// just beyond it), by truncating a positive value: std::floor is a call
+// into the maths library without SSE4.1.
+[[gnu::always_inline]] inline int FloorNearBlock(float v)
 {
-    for (int c = first * kLanes; c < last * kLanes; c += kLanes) {
-        for (int l = 0; l < kLanes; ++l) {
-            float t = 1.0f - (qxy[c + l] + qz);
-            t = t > 0.0f ? t : 0.0f;
-            slab[c + l] += t * t * t;
+    constexpr float kOffset = 2.0f;
+    return static_cast<int>(std::clamp(v, -kOffset, kBlockPoints + kOffset) + kOffset) - int(kOffset);
+}
+
+[[gnu::always_inline]] inline RowSpan RowsReached(float qz, float centreY, float reach2)
+{
+    const float across2 = (1.0f - qz) * reach2;
+    if (!(across2 > 0.0f))
+        return {1, 0};
+    const float across = std::sqrt(across2);
+    // The ceiling is at most the floor plus one.
+    const int low = std::max(0, FloorNearBlock(centreY - across) - 1);
+    const int high = std::min(kBlockCells, FloorNearBlock(centreY + across) + 2);
+    return {low, high};
+}
+
+// Each ball adds w((qx + qy) + qz) at the points of each slab it reaches,
+// over the run of rows it reaches there, W points at a time (the run
+// rounded out to whole chunks of kLanes; points of the padding get zeros).
+template <int W>
+[[gnu::always_inline]] inline void SumBallsWith(const BlockGrid& grid, const Block& block, float* values)
+{
+    using Floats = typename Lanes<W>::Floats;
+    constexpr int kPadded = 2 * kLanes; // a row's nine terms, padded
+    static_assert(kPadded >= kBlockPoints && (kBlockPoints - 1) * kBlockPoints + kPadded == kSlabStride);
+    alignas(32) float qx[kPadded];
+    alignas(32) float qxy[kSlabStride];
+    for (int x = kBlockPoints; x < kPadded; ++x)
+        qx[x] = 2.0f; // out of every reach
+    const float baseY = float(block.coord[1] * kBlockCells);
+    for (const std::uint32_t i : grid.BallsOf(block)) {
+        const CellBall& ball = grid.balls[i];
+        const AxisTerms a = TermsOf(ball, block);
+        std::memcpy(qx, a.q[0], sizeof a.q[0]);
+        // Row y's terms, a whole padded row at a time: the next row
+        // overwrites the padding, and the last row's fills the slab's.
+        for (int y = 0; y < kBlockPoints; ++y) {
+            for (int x = 0; x < kPadded; x += W)
+                Store(qxy + y * kBlockPoints + x, Load<Floats>(qx + x) + a.q[1][y]);
+        }
+        for (int z = 0; z < kBlockPoints; ++z) {
+            const float qz = a.q[2][z];
+            const RowSpan rows = RowsReached(qz, ball.y - baseY, ball.reach2);
+            if (rows.low > rows.high)
+                continue;
+            float* slab = values + z * kSlabStride;
+            const int first = rows.low * kBlockPoints / kLanes * kLanes;
+            const int last = ((rows.high + 1) * kBlockPoints + kLanes - 1) / kLanes * kLanes;
+            for (int p = first; p < last; p += W) {
+                const Floats t = Max(1.0f - (Load<Floats>(qxy + p) + qz), Splat<Floats>(0.0f));
+                Store(slab + p, Load<Floats>(slab + p) + t * t * t);
+            }
         }
     }
 }
 
-// Nine bytes, each 0 or 1, as nine bits: the eight first by one multiply
-// that moves byte i's low bit to bit 56 + i (the terms never overlap, so
-// nothing carries).
-unsigned RowBits(const std::uint8_t* bytes)
+// The bits of the nine points of a row at or above the threshold.
+[[gnu::always_inline]] inline unsigned RowBits(const float* row, float threshold)
 {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return static_cast<unsigned>((word * 0x0102040810204080ull) >> 56) | unsigned(bytes[8]) << 8;
+    const unsigned last = row[kBlockCells] >= threshold ? 1u << kBlockCells : 0u;
+#if defined(__SSE2__)
+    const __m128 t = _mm_set1_ps(threshold);
+    const unsigned low = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(row), t)));
+    const unsigned high = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(row + 4), t)));
+    return low | high << 4 | last;
+#else
+    unsigned bits = last;
+    for (int x = 0; x < kBlockCells; ++x)
+        bits |= (row[x] >= threshold ? 1u : 0u) << x;
+    return bits;
+#endif
 }
 
 } // namespace
@@ -81,45 +148,24 @@ bool BlockField::MayHoldSurface(const BlockGrid& grid, const Block& block) const
     return most >= grid.threshold && least < grid.threshold;
 }
 
-void BlockField::SumBalls(const BlockGrid& grid, const Block& block)
+void SumBallsBaseline(const BlockGrid& grid, const Block& block, float* values)
 {
-    values.fill(0.0f);
-    alignas(32) float qxy[kSlabStride];
-    for (int p = kRowCount; p < kSlabStride; ++p)
-        qxy[p] = 2.0f; // the padding: out of every reach
-    for (const std::uint32_t i : grid.BallsOf(block)) {
-        const AxisTerms a = TermsOf(grid.balls[i], block);
-        for (int y = 0; y < kBlockPoints; ++y) {
-            for (int x = 0; x < kBlockPoints; ++x)
-                qxy[y * kBlockPoints + x] = a.q[0][x] + a.q[1][y];
-        }
-        for (int z = 0; z < kBlockPoints; ++z) {
-            // A row with qy + qz >= 1 is out of reach at every x (qx >= 0).
-            const float qz = a.q[2][z];
-            int low = 0, high = kBlockPoints - 1;
-            while (low <= high && !(a.q[1][low] + qz < 1.0f))
-                ++low;
-            while (high > low && !(a.q[1][high] + qz < 1.0f))
-                --high;
-            if (low > high)
-                continue;
-            const int first = low * kBlockPoints / kLanes;
-            const int last = ((high + 1) * kBlockPoints + kLanes - 1) / kLanes;
-            AddToSlab(values.data() + z * kSlabStride, qxy, qz, first, last);
-        }
-    }
+    SumBallsWith<4>(grid, block, values);
+}
+
+EDMETABALL_WIDE void SumBallsWide(const BlockGrid& grid, const Block& block, float* values)
+{
+    SumBallsWith<8>(grid, block, values);
 }
 
 // The rows' bits; true when some point is inside and some outside.
 bool BlockField::MarkInside(float threshold)
 {
-    for (int p = 0; p < kPointCount; ++p)
-        insideBytes_[p] = values[p] >= threshold ? 1 : 0;
     constexpr unsigned kAll = (1u << kBlockPoints) - 1;
     unsigned any = 0, all = kAll;
     for (int z = 0; z < kBlockPoints; ++z) {
         for (int y = 0; y < kBlockPoints; ++y) {
-            const unsigned bits = RowBits(insideBytes_.data() + PointIndex(0, y, z));
+            const unsigned bits = RowBits(values.data() + PointIndex(0, y, z), threshold);
             inside[z * kBlockPoints + y] = static_cast<std::uint16_t>(bits);
             any |= bits;
             all &= bits;
@@ -144,11 +190,12 @@ void BlockField::GatherBalls(const BlockGrid& grid, const Block& block)
     }
 }
 
-bool BlockField::Evaluate(const BlockGrid& grid, const Block& block)
+bool BlockField::Evaluate(const BlockGrid& grid, const Block& block, const Kernels& kernels)
 {
     if (!MayHoldSurface(grid, block))
         return false;
-    SumBalls(grid, block);
+    values.fill(0.0f);
+    kernels.sumBalls(grid, block, values.data());
     if (!MarkInside(grid.threshold))
         return false;
     GatherBalls(grid, block);

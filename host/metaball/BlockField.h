@@ -15,8 +15,9 @@
 // and float rounding is monotonic).
 #pragma once
 
-#include "BallLanes.h"
+#include "LaneWidth.h"
 #include "BlockGrid.h"
+#include "Kernels.h"
 
 #include <array>
 #include <cstdint>
@@ -51,17 +52,16 @@ public:
     // Valid after Evaluate returned true. The points past each slab's 81
     // (padding) hold no meaning.
     alignas(32) std::array<float, kPointCount> values;
-    std::array<std::uint16_t, kRowCount> inside; // per row z * 9 + y: bit x set where value >= threshold
+    // Per row z * 9 + y: bit x set where value >= threshold; a slab of rows
+    // past the end, all zero, so that a row's neighbours can be read alike.
+    std::array<std::uint16_t, kRowCount + kBlockPoints> inside{};
     BlockBalls balls;                            // the block's balls, for placing vertices
 
     // False when no cell of the block holds surface.
-    bool Evaluate(const BlockGrid& grid, const Block& block);
+    bool Evaluate(const BlockGrid& grid, const Block& block, const Kernels& kernels);
 
 private:
-    alignas(32) std::array<std::uint8_t, kPointCount> insideBytes_;
-
     bool MayHoldSurface(const BlockGrid& grid, const Block& block) const;
-    void SumBalls(const BlockGrid& grid, const Block& block);
     bool MarkInside(float threshold);
     void GatherBalls(const BlockGrid& grid, const Block& block);
 };

@@ -59,7 +59,10 @@ struct CaseOffsets {
             }
         }
         first.back() = static_cast<std::uint32_t>(corners.size());
+        for (int entry = 0; entry < 256 * 64; ++entry)
+            mostCorners = std::max<std::size_t>(mostCorners, first[entry + 1] - first[entry]);
     }
+    std::size_t mostCorners = 0; // in any one cell
 };
 
 const CaseOffsets& Offsets()
@@ -67,6 +70,30 @@ const CaseOffsets& Offsets()
     static const CaseOffsets offsets;
     return offsets;
 }
+
+// A row's nine inside bits spread to every fourth bit: four rows shifted by
+// 0 to 3 and joined give, for each point x, a nibble of the four rows'
+// sides there, and a cell's eight corners are the byte at 4 x.
+struct SpreadRows {
+    std::array<std::uint64_t, 1 << kBlockPoints> spread{};
+    // The byte's bits are the corners (0,0,0) (0,1,0) (0,0,1) (0,1,1), then
+    // the same at x + 1; as an inside mask by corner x | y << 1 | z << 2.
+    std::array<std::uint8_t, 256> mask{};
+    SpreadRows()
+    {
+        for (unsigned bits = 0; bits < spread.size(); ++bits) {
+            for (int x = 0; x < kBlockPoints; ++x)
+                spread[bits] |= std::uint64_t(bits >> x & 1) << (4 * x);
+        }
+        constexpr int kCorner[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+        for (int byte = 0; byte < 256; ++byte) {
+            for (int k = 0; k < 8; ++k)
+                mask[byte] |= static_cast<std::uint8_t>((byte >> k & 1) << kCorner[k]);
+        }
+    }
+};
+
+const SpreadRows kRows;
 
 // Whether the two inside corners of an ambiguous face are joined across it:
 // whether the saddle of the face's bilinear interpolant is inside. The
@@ -97,13 +124,34 @@ void BlockMesher::Begin(Mesh& mesh)
     mesh.indices.clear();
 }
 
-void BlockMesher::AddBlock(BlockGrid& grid, std::int32_t index, const BlockField& field, Mesh& mesh)
+void BlockMesher::AddBlock(BlockGrid& grid, std::int32_t index, const BlockField& field, const Kernels& kernels,
+                           Mesh& mesh)
 {
     const auto firstNew = static_cast<std::uint32_t>(mesh.vertices.size());
+    masks_.Read(field);
     NumberEdges(grid, index, field, firstNew);
-    placer_.PlaceEdges(grid, grid.blocks[index], field, pending_, mesh);
+    placer_.PlaceEdges(grid, grid.blocks[index], field, pending_, kernels, mesh);
     MakeTriangles(grid, grid.blocks[index], field, mesh);
 }
+
+namespace {
+
+// The edges of a row along `axis` that lie on none of the block's faces.
+unsigned OffTheFaces(int axis, int y, int z)
+{
+    const auto inner = [](int c) { return c > 0 && c < kBlockCells; };
+    constexpr unsigned kInnerX = ((1u << kBlockCells) - 1) & ~1u; // x from 1 to 7
+    switch (axis) {
+    case 0:
+        return inner(y) && inner(z) ? (1u << kBlockCells) - 1 : 0u;
+    case 1:
+        return inner(z) ? kInnerX : 0u;
+    default:
+        return inner(y) ? kInnerX : 0u;
+    }
+}
+
+} // namespace
 
 // Every edge of the block's points where the side changes gets its
 // vertex's number: the one the neighbour below made, for an edge on a lower
@@ -111,7 +159,6 @@ void BlockMesher::AddBlock(BlockGrid& grid, std::int32_t index, const BlockField
 // go into the block's face tables.
 void BlockMesher::NumberEdges(BlockGrid& grid, std::int32_t index, const BlockField& field, std::uint32_t firstNew)
 {
-    constexpr unsigned kCellBits = (1u << kBlockCells) - 1;
     Block& block = grid.blocks[index];
     block.faces = meshedBlocks_++ * kFaceEntries;
     if (faces_.size() < static_cast<std::size_t>(block.faces + kFaceEntries))
@@ -123,32 +170,41 @@ void BlockMesher::NumberEdges(BlockGrid& grid, std::int32_t index, const BlockFi
         const std::int32_t faces = below >= 0 ? grid.blocks[below].faces : -1;
         lower[axis] = faces >= 0 ? faces_.data() + faces : nullptr;
     }
-    pending_.clear();
+    pending_.count = 0;
+    const auto fresh = [&](int x, int y, int z, int axis) {
+        pending_.Add(x, y, z, axis, field);
+        return firstNew + static_cast<std::uint32_t>(pending_.count - 1);
+    };
     for (int z = 0; z < kBlockPoints; ++z) {
         for (int y = 0; y < kBlockPoints; ++y) {
             const int row = z * kBlockPoints + y;
-            const unsigned here = field.inside[row];
-            const unsigned crossings[3] = {(here ^ here >> 1) & kCellBits,
-                                           y < kBlockCells ? here ^ field.inside[row + 1] : 0u,
-                                           z < kBlockCells ? here ^ field.inside[row + kBlockPoints] : 0u};
+            if (masks_.anyCrossing[row] == 0)
+                continue;
+            const int rowPoint = PointIndex(0, y, z);
             for (int axis = 0; axis < 3; ++axis) {
-                for (unsigned bits = crossings[axis]; bits != 0; bits &= bits - 1) {
-                    const int p[3] = {std::countr_zero(bits), y, z};
-                    const int u = kAcrossAxes[axis][0], v = kAcrossAxes[axis][1];
+                const unsigned bits = masks_.crossings[axis][row];
+                if (bits == 0)
+                    continue;
+                std::uint32_t* const vertexOf = edgeVertex_.data() + axis * kPointCount + rowPoint;
+                const unsigned inner = bits & OffTheFaces(axis, y, z);
+                for (unsigned b = inner; b != 0; b &= b - 1) {
+                    const int x = std::countr_zero(b);
+                    vertexOf[x] = fresh(x, y, z, axis);
+                }
+                const int u = kAcrossAxes[axis][0], v = kAcrossAxes[axis][1];
+                for (unsigned b = bits & ~inner; b != 0; b &= b - 1) {
+                    const int p[3] = {std::countr_zero(b), y, z};
                     // The neighbour below across the first axis where the edge lies on the lower face.
                     const int from = p[u] == 0 ? u : p[v] == 0 ? v : -1;
-                    std::uint32_t vertex = firstNew;
+                    std::uint32_t vertex = firstNew + static_cast<std::uint32_t>(pending_.count);
                     if (from >= 0 && lower[from] != nullptr)
                         vertex = lower[from][FaceEntry(from, axis, p)];
                     // A number not made before this block can only be a stale
                     // entry: never the case while shared points agree bit for
                     // bit, and a vertex of its own keeps the mesh's indices valid.
-                    if (vertex >= firstNew) {
-                        vertex = firstNew + static_cast<std::uint32_t>(pending_.size());
-                        pending_.push_back({static_cast<std::uint8_t>(p[0]), static_cast<std::uint8_t>(y),
-                                            static_cast<std::uint8_t>(z), static_cast<std::uint8_t>(axis)});
-                    }
-                    edgeVertex_[axis * kPointCount + PointIndex(p[0], y, z)] = vertex;
+                    if (vertex >= firstNew)
+                        vertex = fresh(p[0], y, z, axis);
+                    vertexOf[p[0]] = vertex;
                     if (p[u] == kBlockCells)
                         upper[FaceEntry(u, axis, p)] = vertex;
                     if (p[v] == kBlockCells)
@@ -157,28 +213,33 @@ void BlockMesher::NumberEdges(BlockGrid& grid, std::int32_t index, const BlockFi
             }
         }
     }
+    pending_.PadToLanes();
 }
 
-// First the block's cells that hold surface, with their cases, so that
-// the indices can be made room for at once; then their triangles.
+// The triangles of the block's cells that hold surface, into a buffer
+// that is then appended to the mesh whole.
 void BlockMesher::MakeTriangles(const BlockGrid& grid, const Block& block, const BlockField& field, Mesh& mesh)
 {
     const CubeCases& cases = CubeCases::Get();
     const CaseOffsets& offsets = Offsets();
-    std::size_t indexCount = 0;
-    cellCount_ = 0;
+    constexpr int kCells = kBlockCells * kBlockCells * kBlockCells;
+    if (indices_.size() < kCells * offsets.mostCorners)
+        indices_.resize(kCells * offsets.mostCorners);
+    std::uint64_t spread[kRowCount];
+    for (int row = 0; row < kRowCount; ++row)
+        spread[row] = kRows.spread[field.inside[row]];
+    std::uint32_t* out = indices_.data();
     for (int z = 0; z < kBlockCells; ++z) {
         for (int y = 0; y < kBlockCells; ++y) {
             const int row = z * kBlockPoints + y;
-            const unsigned r0 = field.inside[row], r1 = field.inside[row + 1];
-            const unsigned r2 = field.inside[row + kBlockPoints], r3 = field.inside[row + kBlockPoints + 1];
-            unsigned all = r0 & r1 & r2 & r3;
-            unsigned any = r0 | r1 | r2 | r3;
-            all &= all >> 1;
-            any |= any >> 1;
-            for (unsigned bits = any & ~all & ((1u << kBlockCells) - 1); bits != 0; bits &= bits - 1) {
+            unsigned bits = masks_.surfaceCells[row];
+            if (bits == 0)
+                continue;
+            const std::uint64_t corners =
+                spread[row] | spread[row + 1] << 1 | spread[row + kBlockPoints] << 2 | spread[row + kBlockPoints + 1] << 3;
+            for (; bits != 0; bits &= bits - 1) {
                 const int x = std::countr_zero(bits);
-                const int mask = (r0 >> x & 3) | (r1 >> x & 3) << 2 | (r2 >> x & 3) << 4 | (r3 >> x & 3) << 6;
+                const int mask = kRows.mask[corners >> (4 * x) & 0xff];
                 const int cell = PointIndex(x, y, z);
                 int joined = 0;
                 if (const std::uint8_t ambiguous = cases.AmbiguousFaces(mask)) {
@@ -191,43 +252,33 @@ void BlockMesher::MakeTriangles(const BlockGrid& grid, const Block& block, const
                     }
                 }
                 const int entry = mask * 64 + joined;
-                cells_[cellCount_++] = {static_cast<std::uint16_t>(cell), static_cast<std::uint16_t>(entry)};
-                indexCount += offsets.first[entry + 1] - offsets.first[entry];
-            }
-        }
-    }
-    const std::size_t first = mesh.indices.size();
-    mesh.indices.resize(first + indexCount);
-    std::uint32_t* out = mesh.indices.data() + first;
-    for (int i = 0; i < cellCount_; ++i) {
-        const SurfaceCell c = cells_[i];
-        const std::int16_t* corner = offsets.corners.data() + offsets.first[c.entry];
-        const std::int16_t* end = offsets.corners.data() + offsets.first[c.entry + 1];
-        if (!offsets.centred[c.entry]) {
-            for (; corner != end; corner += 3, out += 3) {
-                out[0] = edgeVertex_[corner[0] + c.cell];
-                out[1] = edgeVertex_[corner[1] + c.cell];
-                out[2] = edgeVertex_[corner[2] + c.cell];
-            }
-            continue;
-        }
-        std::uint32_t centres[4];
-        {
-            int count = 0;
-            for (const CellLoop& loop : cases.Centres(c.entry / 64, static_cast<std::uint8_t>(c.entry % 64))) {
-                Vec3 normals;
-                for (int k = 0; k < loop.count; ++k) {
-                    const Vec3 n = mesh.vertices[edgeVertex_[kCell.edgeOffset[loop.edges[k]] + c.cell]].normal;
-                    normals.x += n.x, normals.y += n.y, normals.z += n.z;
+                const std::int16_t* corner = offsets.corners.data() + offsets.first[entry];
+                const std::int16_t* const end = offsets.corners.data() + offsets.first[entry + 1];
+                if (!offsets.centred[entry]) {
+                    for (; corner != end; corner += 3, out += 3) {
+                        out[0] = edgeVertex_[corner[0] + cell];
+                        out[1] = edgeVertex_[corner[1] + cell];
+                        out[2] = edgeVertex_[corner[2] + cell];
+                    }
+                    continue;
                 }
-                centres[count++] = static_cast<std::uint32_t>(mesh.vertices.size());
-                PlaceCentreVertex(grid, block, field, c.cell % kSlabStride % kBlockPoints,
-                                  c.cell % kSlabStride / kBlockPoints, c.cell / kSlabStride, loop, normals, mesh);
+                std::uint32_t centres[4];
+                int count = 0;
+                for (const CellLoop& loop : cases.Centres(mask, static_cast<std::uint8_t>(joined))) {
+                    Vec3 normals;
+                    for (int k = 0; k < loop.count; ++k) {
+                        const Vec3 n = mesh.vertices[edgeVertex_[kCell.edgeOffset[loop.edges[k]] + cell]].normal;
+                        normals.x += n.x, normals.y += n.y, normals.z += n.z;
+                    }
+                    centres[count++] = static_cast<std::uint32_t>(mesh.vertices.size());
+                    PlaceCentreVertex(grid, block, field, x, y, z, loop, normals, mesh);
+                }
+                for (; corner != end; ++corner)
+                    *out++ = *corner >= 0 ? edgeVertex_[*corner + cell] : centres[-1 - *corner];
             }
         }
-        for (; corner != end; ++corner)
-            *out++ = *corner >= 0 ? edgeVertex_[*corner + c.cell] : centres[-1 - *corner];
     }
+    mesh.indices.insert(mesh.indices.end(), indices_.data(), out);
 }
 
 } // namespace edmetaball

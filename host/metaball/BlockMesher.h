@@ -16,7 +16,9 @@
 #include "BlockField.h"
 #include "BlockGrid.h"
 #include "CubeCases.h"
+#include "Kernels.h"
 #include "Metaballs.h"
+#include "RowMasks.h"
 #include "VertexPlacement.h"
 
 #include <array>
@@ -31,25 +33,19 @@ public:
     void Begin(Mesh& mesh);
     // Adds the surface in the cells of block `index`, whose field is
     // `field`. Blocks come in the grid's order.
-    void AddBlock(BlockGrid& grid, std::int32_t index, const BlockField& field, Mesh& mesh);
+    void AddBlock(BlockGrid& grid, std::int32_t index, const BlockField& field, const Kernels& kernels, Mesh& mesh);
 
 private:
     void NumberEdges(BlockGrid& grid, std::int32_t index, const BlockField& field, std::uint32_t firstNew);
     void MakeTriangles(const BlockGrid& grid, const Block& block, const BlockField& field, Mesh& mesh);
 
-    // A cell of the block the surface passes through.
-    struct SurfaceCell {
-        std::uint16_t cell;  // the point index of its lower corner
-        std::uint16_t entry; // its case: inside mask * 64 + ambiguous faces joined across
-    };
-
     // The vertices on the upper faces of each block meshed this frame; only
     // the entries of edges the surface crosses are written and read.
     std::vector<std::uint32_t> faces_;
     std::int32_t meshedBlocks_ = 0;
-    std::array<SurfaceCell, kBlockCells * kBlockCells * kBlockCells> cells_;
-    int cellCount_ = 0;
-    std::vector<EdgePoint> pending_; // the block's new vertices, numbered from the mesh's size before it
+    RowMasks masks_;
+    std::vector<std::uint32_t> indices_; // the block's triangles, before they join the mesh
+    PendingEdges pending_; // the block's new vertices, numbered from the mesh's size before it
     VertexPlacer placer_;
     std::array<std::uint32_t, 3 * kPointCount> edgeVertex_; // this block's crossing edges
 };

@@ -1,6 +1,7 @@
 #include "VertexPlacement.h"
 
-#include "BallLanes.h"
+#include "Kernels.h"
+#include "Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,17 +10,29 @@ namespace edmetaball {
 
 namespace {
 
-// Up to kLanes edges side by side, in cells from the block's lower corner.
+// W edges side by side, in cells from the block's lower corner.
+template <int W>
 struct EdgeLanes {
-    Lanes point[3];     // the lower end
-    Lanes direction[3]; // the edge's axis as a unit vector
-    Lanes low, high;    // the field at the two ends
+    using Floats = typename Lanes<W>::Floats;
+    Floats point[3];     // the lower end
+    Floats direction[3]; // the edge's axis as a unit vector
+    Floats low, high;    // the field at the two ends
 };
 
-// The field and its gradient at kLanes points.
+// The field and its gradient at W points.
+template <int W>
 struct SampleLanes {
-    Lanes value;
-    Lanes gradient[3];
+    using Floats = typename Lanes<W>::Floats;
+    Floats value;
+    Floats gradient[3];
+};
+
+// The part of an edge known to hold the crossing, as fractions along it,
+// with the field at its ends.
+template <int W>
+struct Bracket {
+    using Floats = typename Lanes<W>::Floats;
+    Floats from, to, fromValue, toValue;
 };
 
 // A vertex this far (in cells) from its first guess is taken up again: two
@@ -27,193 +40,238 @@ struct SampleLanes {
 constexpr float kFarMove = 0.1f;
 constexpr int kFarSteps = 2;
 
-constexpr float kDirection[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
-
-EdgeLanes LoadEdges(const BlockField& field, const EdgePoint* const (&edges)[kLanes])
+template <int W>
+[[gnu::always_inline]] inline void Directions(typename Lanes<W>::Ints axis, EdgeLanes<W>& e)
 {
-    EdgeLanes e;
-    for (int l = 0; l < kLanes; ++l) {
-        const EdgePoint& p = *edges[l];
-        const int index = PointIndex(p.x, p.y, p.z);
-        e.point[0].v[l] = float(p.x);
-        e.point[1].v[l] = float(p.y);
-        e.point[2].v[l] = float(p.z);
-        for (int c = 0; c < 3; ++c)
-            e.direction[c].v[l] = kDirection[p.axis][c];
-        e.low.v[l] = field.values[index];
-        e.high.v[l] = field.values[index + kAxisStride[p.axis]];
-    }
+    using Floats = typename Lanes<W>::Floats;
+    for (int c = 0; c < 3; ++c)
+        e.direction[c] = Select(axis == c, Splat<Floats>(1.0f), Splat<Floats>(0.0f));
+}
+
+template <int W>
+[[gnu::always_inline]] inline EdgeLanes<W> LoadEdges(const PendingEdges& edges, int first)
+{
+    using Floats = typename Lanes<W>::Floats;
+    EdgeLanes<W> e;
+    Directions<W>(Load<typename Lanes<W>::Ints>(edges.axis + first), e);
+    e.point[0] = Load<Floats>(edges.x + first);
+    e.point[1] = Load<Floats>(edges.y + first);
+    e.point[2] = Load<Floats>(edges.z + first);
+    e.low = Load<Floats>(edges.low + first);
+    e.high = Load<Floats>(edges.high + first);
     return e;
 }
 
 // Where a straight line from `from` to `to` crosses the threshold, as a
 // fraction in [0, 1]; the ends must lie on opposite sides.
-float Crossing(float from, float to, float threshold)
+template <class Floats>
+[[gnu::always_inline]] inline Floats Crossing(Floats from, Floats to, float threshold)
 {
-    const float span = to - from;
-    const float t = (threshold - from) / (span != 0.0f ? span : 1.0f);
-    return t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f;
+    const Floats span = to - from;
+    const Floats t = (threshold - from) / Select(span != 0.0f, span, Splat<Floats>(1.0f));
+    return Min(Max(t, Splat<Floats>(0.0f)), Splat<Floats>(1.0f));
 }
 
 // The field, sum of (1 − q)³, and its gradient, sum of −6 (1 − q)² (p − c) / R²,
-// at kLanes points, the balls added in order.
-SampleLanes Sample(const BlockBalls& balls, const Lanes (&at)[3])
+// at W points, the balls added in order.
+template <int W>
+[[gnu::always_inline]] inline SampleLanes<W> Sample(const BlockBalls& balls, const typename Lanes<W>::Floats (&at)[3])
 {
-    SampleLanes s = {};
+    using Floats = typename Lanes<W>::Floats;
+    SampleLanes<W> s = {};
     for (std::size_t n = 0; n < balls.Size(); ++n) {
-        const float bx = balls.x[n], by = balls.y[n], bz = balls.z[n], inv = balls.invReach2[n];
-        const float slope = -6.0f * inv;
-        for (int l = 0; l < kLanes; ++l) {
-            const float dx = at[0].v[l] - bx, dy = at[1].v[l] - by, dz = at[2].v[l] - bz;
-            float rest = 1.0f - (dx * dx + dy * dy + dz * dz) * inv;
-            rest = rest > 0.0f ? rest : 0.0f;
-            const float rest2 = rest * rest;
-            const float weight = slope * rest2;
-            s.value.v[l] += rest2 * rest;
-            s.gradient[0].v[l] += weight * dx;
-            s.gradient[1].v[l] += weight * dy;
-            s.gradient[2].v[l] += weight * dz;
-        }
+        const float inv = balls.invReach2[n];
+        const Floats dx = at[0] - balls.x[n], dy = at[1] - balls.y[n], dz = at[2] - balls.z[n];
+        const Floats rest = Max(1.0f - (dx * dx + dy * dy + dz * dz) * inv, Splat<Floats>(0.0f));
+        const Floats rest2 = rest * rest;
+        const Floats weight = (-6.0f * inv) * rest2;
+        s.value += rest2 * rest;
+        s.gradient[0] += weight * dx;
+        s.gradient[1] += weight * dy;
+        s.gradient[2] += weight * dz;
     }
     return s;
 }
 
-// The part of an edge known to hold the crossing, as fractions along it,
-// with the field at its ends.
-struct Bracket {
-    Lanes from, to, fromValue, toValue;
-};
-
 // The positions along the edges after a sample at `along`: the bracket
 // narrowed to the side of the sample holding the crossing, and a Newton
 // step within it (the straight line across it where the step leaves it).
-Lanes Step(const EdgeLanes& e, const SampleLanes& s, const Lanes& along, Bracket& b, float threshold)
+template <int W>
+[[gnu::always_inline]] inline typename Lanes<W>::Floats Step(const EdgeLanes<W>& e, const SampleLanes<W>& s,
+                                                           typename Lanes<W>::Floats along, Bracket<W>& b,
+                                                           float threshold)
 {
-    Lanes next;
-    for (int l = 0; l < kLanes; ++l) {
-        const float a = along.v[l], value = s.value.v[l];
-        const bool beyond = (value >= threshold) == (b.fromValue.v[l] >= threshold);
-        const bool inside = a > b.from.v[l] && a < b.to.v[l];
-        b.from.v[l] = inside && beyond ? a : b.from.v[l];
-        b.fromValue.v[l] = inside && beyond ? value : b.fromValue.v[l];
-        b.to.v[l] = inside && !beyond ? a : b.to.v[l];
-        b.toValue.v[l] = inside && !beyond ? value : b.toValue.v[l];
-        const float slope = s.gradient[0].v[l] * e.direction[0].v[l] + s.gradient[1].v[l] * e.direction[1].v[l] +
-                            s.gradient[2].v[l] * e.direction[2].v[l];
-        const float newton = a + (threshold - value) / slope;
-        const float from = b.from.v[l], to = b.to.v[l];
-        const float secant = from + (to - from) * Crossing(b.fromValue.v[l], b.toValue.v[l], threshold);
-        next.v[l] = value == threshold ? a : newton > from && newton < to ? newton : secant;
-    }
-    return next;
+    using Floats = typename Lanes<W>::Floats;
+    using Mask = typename Lanes<W>::Mask;
+    const Mask beyond = (s.value >= threshold) == (b.fromValue >= threshold);
+    const Mask inside = (along > b.from) & (along < b.to);
+    const Mask raiseFrom = inside & beyond, lowerTo = inside & ~beyond;
+    b.from = Select(raiseFrom, along, b.from);
+    b.fromValue = Select(raiseFrom, s.value, b.fromValue);
+    b.to = Select(lowerTo, along, b.to);
+    b.toValue = Select(lowerTo, s.value, b.toValue);
+    const Floats slope =
+        s.gradient[0] * e.direction[0] + s.gradient[1] * e.direction[1] + s.gradient[2] * e.direction[2];
+    const Floats newton = along + (threshold - s.value) / slope;
+    const Floats secant = b.from + (b.to - b.from) * Crossing(b.fromValue, b.toValue, threshold);
+    const Floats next = Select((newton > b.from) & (newton < b.to), newton, secant);
+    return Select(s.value == threshold, along, next);
 }
 
-void PointsAlong(const EdgeLanes& e, const Lanes& along, Lanes (&at)[3])
+template <int W>
+[[gnu::always_inline]] inline void PointsAlong(const EdgeLanes<W>& e, typename Lanes<W>::Floats along,
+                                               typename Lanes<W>::Floats (&at)[3])
 {
-    for (int c = 0; c < 3; ++c) {
-        for (int l = 0; l < kLanes; ++l)
-            at[c].v[l] = e.point[c].v[l] + along.v[l] * e.direction[c].v[l];
-    }
+    for (int c = 0; c < 3; ++c)
+        at[c] = e.point[c] + along * e.direction[c];
 }
 
 // Unit normals against the gradient; on a flat spot along the edge, out of
 // its inside end.
-void Normals(const EdgeLanes& e, const SampleLanes& s, float threshold, Lanes (&normal)[3])
+template <int W>
+[[gnu::always_inline]] inline void Normals(const EdgeLanes<W>& e, const SampleLanes<W>& s, float threshold,
+                                           typename Lanes<W>::Floats (&normal)[3])
 {
-    for (int l = 0; l < kLanes; ++l) {
-        const float gx = s.gradient[0].v[l], gy = s.gradient[1].v[l], gz = s.gradient[2].v[l];
-        const float length = std::sqrt(gx * gx + gy * gy + gz * gz);
-        const bool flat = !(length > 0.0f && length < INFINITY);
-        const float scale = -1.0f / (flat ? 1.0f : length);
-        const float outward = e.low.v[l] >= threshold ? 1.0f : -1.0f;
-        normal[0].v[l] = flat ? outward * e.direction[0].v[l] : gx * scale;
-        normal[1].v[l] = flat ? outward * e.direction[1].v[l] : gy * scale;
-        normal[2].v[l] = flat ? outward * e.direction[2].v[l] : gz * scale;
-    }
+    using Floats = typename Lanes<W>::Floats;
+    using Mask = typename Lanes<W>::Mask;
+    const Floats(&g)[3] = s.gradient;
+    const Floats length = Sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
+    const Mask flat = ~((length > 0.0f) & (length < INFINITY));
+    const Floats scale = -1.0f / Select(flat, Splat<Floats>(1.0f), length);
+    const Floats outward = Select(e.low >= threshold, Splat<Floats>(1.0f), Splat<Floats>(-1.0f));
+    for (int c = 0; c < 3; ++c)
+        normal[c] = Select(flat, outward * e.direction[c], g[c] * scale);
 }
 
-// Writes lanes [0, count) as vertices at the given slots.
-void Store(const BlockGrid& grid, const Block& block, const Lanes (&at)[3], const Lanes (&normal)[3], int count,
-           Vertex* const (&out)[kLanes])
+// Writes lanes [0, count) as vertices, each at its slot.
+template <int W>
+[[gnu::always_inline]] inline void Store(const BlockGrid& grid, const Block& block,
+                                         const typename Lanes<W>::Floats (&at)[3],
+                                         const typename Lanes<W>::Floats (&normal)[3], int count, Vertex* const* out)
 {
     // In single precision: the output's own, so nothing is lost.
     const float cell = static_cast<float>(grid.cell);
-    Lanes world[3];
-    for (int c = 0; c < 3; ++c) {
-        const float origin = static_cast<float>(grid.origin[c]);
-        const float base = float(block.coord[c] * kBlockCells);
-        for (int l = 0; l < kLanes; ++l)
-            world[c].v[l] = origin + cell * (base + at[c].v[l]);
-    }
+    typename Lanes<W>::Floats world[3];
+    for (int c = 0; c < 3; ++c)
+        world[c] = static_cast<float>(grid.origin[c]) + cell * (float(block.coord[c] * kBlockCells) + at[c]);
     for (int l = 0; l < count; ++l)
-        *out[l] = {{world[0].v[l], world[1].v[l], world[2].v[l]}, {normal[0].v[l], normal[1].v[l], normal[2].v[l]}};
+        *out[l] = {{world[0][l], world[1][l], world[2][l]}, {normal[0][l], normal[1][l], normal[2][l]}};
+}
+
+// The first pass, W edges at a time; the vertices that moved far are kept
+// in `far` for the second.
+template <int W>
+[[gnu::always_inline]] inline void FirstPass(const BlockGrid& grid, const Block& block, const BlockField& field,
+                                             const PendingEdges& edges, std::vector<FarVertex>& far, Vertex* vertices)
+{
+    using Floats = typename Lanes<W>::Floats;
+    const float t = grid.threshold;
+    for (int first = 0; first < edges.count; first += W) {
+        const int count = std::min(edges.count - first, W);
+        const EdgeLanes<W> e = LoadEdges<W>(edges, first);
+        Bracket<W> b = {Splat<Floats>(0.0f), Splat<Floats>(1.0f), e.low, e.high};
+        const Floats guess = Crossing(e.low, e.high, t);
+        Floats at[3];
+        PointsAlong(e, guess, at);
+        const SampleLanes<W> s = Sample<W>(field.balls, at);
+        const Floats along = Step(e, s, guess, b, t);
+        PointsAlong(e, along, at);
+        Floats normal[3];
+        Normals(e, s, t, normal);
+        Vertex* out[W];
+        for (int l = 0; l < W; ++l)
+            out[l] = vertices + first + l;
+        Store<W>(grid, block, at, normal, count, out);
+        const Floats moved = along - guess;
+        const auto isFar = (moved > kFarMove) | (moved < -kFarMove);
+        if (!Any(isFar))
+            continue;
+        for (int l = 0; l < count; ++l) {
+            if (isFar[l])
+                far.push_back({first + l, along[l], b.from[l], b.to[l], b.fromValue[l], b.toValue[l]});
+        }
+    }
+}
+
+// The second pass over the vertices that moved far, W at a time.
+template <int W>
+[[gnu::always_inline]] inline void FarPass(const BlockGrid& grid, const Block& block, const BlockField& field,
+                                           const PendingEdges& edges, const std::vector<FarVertex>& far,
+                                           Vertex* vertices)
+{
+    using Floats = typename Lanes<W>::Floats;
+    const float t = grid.threshold;
+    for (std::size_t first = 0; first < far.size(); first += W) {
+        const int count = static_cast<int>(std::min<std::size_t>(far.size() - first, W));
+        EdgeLanes<W> e;
+        Bracket<W> b;
+        Floats along;
+        typename Lanes<W>::Ints axis;
+        Vertex* out[W];
+        for (int l = 0; l < W; ++l) {
+            // Lanes past the end repeat the last vertex; they are not kept.
+            const FarVertex& f = far[first + static_cast<std::size_t>(std::min(l, count - 1))];
+            const int k = f.edge;
+            e.point[0][l] = edges.x[k], e.point[1][l] = edges.y[k], e.point[2][l] = edges.z[k];
+            e.low[l] = edges.low[k], e.high[l] = edges.high[k];
+            axis[l] = edges.axis[k];
+            along[l] = f.along;
+            b.from[l] = f.from, b.to[l] = f.to, b.fromValue[l] = f.fromValue, b.toValue[l] = f.toValue;
+            out[l] = vertices + k;
+        }
+        Directions<W>(axis, e);
+        Floats at[3];
+        for (int step = 0; step < kFarSteps; ++step) {
+            PointsAlong(e, along, at);
+            along = Step(e, Sample<W>(field.balls, at), along, b, t);
+        }
+        PointsAlong(e, along, at);
+        Floats normal[3];
+        Normals(e, Sample<W>(field.balls, at), t, normal);
+        Store<W>(grid, block, at, normal, count, out);
+    }
+}
+
+template <int W>
+[[gnu::always_inline]] inline void PlaceEdgesWith(const BlockGrid& grid, const Block& block, const BlockField& field,
+                                                  const PendingEdges& edges, std::vector<FarVertex>& far, Vertex* out)
+{
+    far.clear();
+    FirstPass<W>(grid, block, field, edges, far, out);
+    FarPass<W>(grid, block, field, edges, far, out);
 }
 
 } // namespace
 
-void VertexPlacer::PlaceEdges(const BlockGrid& grid, const Block& block, const BlockField& field,
-                              std::span<const EdgePoint> edges, Mesh& mesh)
+void PlaceEdgesBaseline(const BlockGrid& grid, const Block& block, const BlockField& field, const PendingEdges& edges,
+                        std::vector<FarVertex>& far, Vertex* out)
 {
-    const float t = grid.threshold;
+    PlaceEdgesWith<4>(grid, block, field, edges, far, out);
+}
+
+EDMETABALL_WIDE void PlaceEdgesWide(const BlockGrid& grid, const Block& block, const BlockField& field,
+                                    const PendingEdges& edges, std::vector<FarVertex>& far, Vertex* out)
+{
+    PlaceEdgesWith<8>(grid, block, field, edges, far, out);
+}
+
+void PendingEdges::PadToLanes()
+{
+    if (count == 0)
+        return;
+    const int last = count - 1;
+    for (int k = count; k % kLanes != 0; ++k) {
+        x[k] = x[last], y[k] = y[last], z[k] = z[last];
+        low[k] = low[last], high[k] = high[last], axis[k] = axis[last];
+    }
+}
+
+void VertexPlacer::PlaceEdges(const BlockGrid& grid, const Block& block, const BlockField& field,
+                              const PendingEdges& edges, const Kernels& kernels, Mesh& mesh)
+{
     const std::size_t start = mesh.vertices.size();
-    mesh.vertices.resize(start + edges.size());
-    Vertex* const vertices = mesh.vertices.data() + start;
-    far_.clear();
-    for (std::size_t first = 0; first < edges.size(); first += kLanes) {
-        const int count = static_cast<int>(std::min<std::size_t>(edges.size() - first, kLanes));
-        const EdgePoint* lanes[kLanes];
-        Vertex* out[kLanes];
-        for (int l = 0; l < kLanes; ++l) {
-            // Lanes past the end repeat the last edge; they are not kept.
-            lanes[l] = &edges[first + std::min(l, count - 1)];
-            out[l] = vertices + first + std::min(l, count - 1);
-        }
-        const EdgeLanes e = LoadEdges(field, lanes);
-        Bracket b;
-        Lanes guess, at[3];
-        for (int l = 0; l < kLanes; ++l) {
-            b.from.v[l] = 0.0f;
-            b.to.v[l] = 1.0f;
-            b.fromValue.v[l] = e.low.v[l];
-            b.toValue.v[l] = e.high.v[l];
-            guess.v[l] = Crossing(e.low.v[l], e.high.v[l], t);
-        }
-        PointsAlong(e, guess, at);
-        const SampleLanes s = Sample(field.balls, at);
-        const Lanes along = Step(e, s, guess, b, t);
-        PointsAlong(e, along, at);
-        Lanes normal[3];
-        Normals(e, s, t, normal);
-        Store(grid, block, at, normal, count, out);
-        for (int l = 0; l < count; ++l) {
-            if (std::abs(along.v[l] - guess.v[l]) > kFarMove)
-                far_.push_back({static_cast<std::uint32_t>(first + l), along.v[l], b.from.v[l], b.to.v[l], b.fromValue.v[l],
-                                b.toValue.v[l]});
-        }
-    }
-    for (std::size_t first = 0; first < far_.size(); first += kLanes) {
-        const int count = static_cast<int>(std::min<std::size_t>(far_.size() - first, kLanes));
-        const EdgePoint* lanes[kLanes];
-        Vertex* out[kLanes];
-        Bracket b;
-        Lanes along, at[3];
-        for (int l = 0; l < kLanes; ++l) {
-            const Far& f = far_[first + std::min(l, count - 1)];
-            lanes[l] = &edges[f.edge];
-            out[l] = vertices + f.edge;
-            along.v[l] = f.along;
-            b.from.v[l] = f.from, b.to.v[l] = f.to, b.fromValue.v[l] = f.fromValue, b.toValue.v[l] = f.toValue;
-        }
-        const EdgeLanes e = LoadEdges(field, lanes);
-        for (int step = 0; step < kFarSteps; ++step) {
-            PointsAlong(e, along, at);
-            along = Step(e, Sample(field.balls, at), along, b, t);
-        }
-        PointsAlong(e, along, at);
-        Lanes normal[3];
-        Normals(e, Sample(field.balls, at), t, normal);
-        Store(grid, block, at, normal, count, out);
-    }
+    mesh.vertices.resize(start + static_cast<std::size_t>(edges.count));
+    kernels.placeEdges(grid, block, field, edges, far_, mesh.vertices.data() + start);
 }
 
 namespace {
@@ -229,12 +287,19 @@ bool Outward(float gx, float gy, float gz, float (&normal)[3])
     return true;
 }
 
-SampleLanes SampleAt(const BlockBalls& balls, const float (&point)[3])
+SampleLanes<4> SampleAt(const BlockBalls& balls, const float (&point)[3])
 {
-    Lanes at[3];
-    for (int c = 0; c < 3; ++c)
-        std::fill(std::begin(at[c].v), std::end(at[c].v), point[c]);
-    return Sample(balls, at);
+    using Floats = Lanes<4>::Floats;
+    const Floats at[3] = {Splat<Floats>(point[0]), Splat<Floats>(point[1]), Splat<Floats>(point[2])};
+    return Sample<4>(balls, at);
+}
+
+// Where a straight line between two values crosses the threshold.
+float CrossingOf(float from, float to, float threshold)
+{
+    const float span = to - from;
+    const float t = (threshold - from) / (span != 0.0f ? span : 1.0f);
+    return std::clamp(t, 0.0f, 1.0f);
 }
 
 } // namespace
@@ -251,23 +316,23 @@ void PlaceCentreVertex(const BlockGrid& grid, const Block& block, const BlockFie
         const auto s = CubeCases::EdgeStart(e);
         const int at[3] = {x + s[0], y + s[1], z + s[2]};
         const int index = PointIndex(at[0], at[1], at[2]);
-        const float along = Crossing(field.values[index], field.values[index + kAxisStride[axis]], t);
+        const float along = CrossingOf(field.values[index], field.values[index + kAxisStride[axis]], t);
         for (int c = 0; c < 3; ++c)
             middle[c] += (float(at[c]) + (c == axis ? along : 0.0f)) / float(loop.count);
     }
     // A Newton step along the gradient takes the middle onto the surface,
     // kept within the cell.
-    SampleLanes s = SampleAt(field.balls, middle);
-    const float g[3] = {s.gradient[0].v[0], s.gradient[1].v[0], s.gradient[2].v[0]};
+    SampleLanes<4> s = SampleAt(field.balls, middle);
+    const float g[3] = {s.gradient[0][0], s.gradient[1][0], s.gradient[2][0]};
     const float g2 = g[0] * g[0] + g[1] * g[1] + g[2] * g[2];
     if (g2 > 0.0f && g2 < INFINITY) {
-        const float step = (t - s.value.v[0]) / g2;
+        const float step = (t - s.value[0]) / g2;
         for (int c = 0; c < 3; ++c)
             middle[c] = std::clamp(middle[c] + step * g[c], float(corner[c]), float(corner[c]) + 1.0f);
         s = SampleAt(field.balls, middle);
     }
     float normal[3];
-    if (!Outward(s.gradient[0].v[0], s.gradient[1].v[0], s.gradient[2].v[0], normal) &&
+    if (!Outward(s.gradient[0][0], s.gradient[1][0], s.gradient[2][0], normal) &&
         !Outward(-loopNormals.x, -loopNormals.y, -loopNormals.z, normal)) {
         normal[0] = 0.0f, normal[1] = 0.0f, normal[2] = 1.0f;
     }
