@@ -31,7 +31,8 @@ struct Block {
     std::array<std::int32_t, 3> coord{};
     std::uint32_t firstBall = 0; // into BlockGrid::blockBalls
     std::uint32_t ballCount = 0;
-    std::int32_t faces = -1; // into the mesher's tables of the vertices on its upper faces, once meshed
+    std::int32_t faces = -1; // into the mesher's lists of the vertices on its upper faces, once meshed
+    std::array<std::uint16_t, 3> faceCount{}; // the lengths of those lists, by the axis across the face
 };
 
 struct BlockGrid {

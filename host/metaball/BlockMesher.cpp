@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace edmetaball {
 
@@ -11,16 +12,22 @@ namespace {
 // The two axes across an axis, in ascending order.
 constexpr int kAcrossAxes[3][2] = {{1, 2}, {0, 2}, {0, 1}};
 
-// A block's face tables: for each axis, its upper face across that axis,
-// the edges along each of the two axes in the face, by the point's two
-// coordinates in the face.
-constexpr int kFaceEntries = 3 * 2 * kRowCount;
+// A block's face lists: for each axis, its upper face across that axis,
+// the vertices of the edges on it that the surface crosses, in the order
+// the rows are gone through (z, then y; the axis; x). The block above across
+// that axis goes through its lower face, the same plane, in the same order.
+constexpr int kFaceCapacity = 2 * kRowCount;
+constexpr int kFaceEntries = 3 * kFaceCapacity;
 
-int FaceEntry(int face, int edgeAxis, const int (&p)[3])
-{
-    const int u = kAcrossAxes[face][0], v = kAcrossAxes[face][1];
-    return ((face * 2 + (edgeAxis == u ? 0 : 1)) * kBlockPoints + p[u]) * kBlockPoints + p[v];
-}
+// Reads a neighbour's face list in order.
+struct FaceReader {
+    const std::uint32_t* next = nullptr;
+    const std::uint32_t* end = nullptr;
+
+    // The list's next vertex; past its end (which shared points agreeing
+    // bit for bit never lets happen) a number that is not a vertex yet.
+    std::uint32_t Pop(std::uint32_t notYet) { return next != end ? *next++ : notYet; }
+};
 
 struct CellTables {
     std::array<int, 12> edgeOffset;  // into edgeVertex_, from the cell's lower corner
@@ -40,29 +47,39 @@ const CellTables kCell;
 
 // The triangles of every case as offsets into the block's table of edge
 // vertices, from the cell's lower corner, three per triangle; the cell's
-// k-th centre as −1 − k.
+// k-th centre as −1 − k. Cases are numbered joined * 256 + mask, so that the
+// unambiguous ones (nearly every cell) lie together at the start.
 struct CaseOffsets {
-    std::vector<std::uint32_t> first; // per case entry (mask * 64 + joined), one past the end last
+    struct Case {
+        std::uint32_t first; // into corners
+        std::uint16_t count; // corners, three per triangle
+        std::uint8_t centred; // whether any triangle uses a centre
+    };
+    std::vector<Case> cases;
     std::vector<std::int16_t> corners;
-    std::vector<std::uint8_t> centred; // per case entry: whether any triangle uses a centre
-    CaseOffsets()
+    std::size_t mostCorners = 0; // in any one cell
+
+    static int Entry(int mask, int joined) { return joined * 256 + mask; }
+
+    CaseOffsets() : cases(256 * 64)
     {
-        const CubeCases& cases = CubeCases::Get();
-        first.resize(256 * 64 + 1);
-        centred.resize(256 * 64);
-        for (int entry = 0; entry < 256 * 64; ++entry) {
-            first[entry] = static_cast<std::uint32_t>(corners.size());
-            centred[entry] = !cases.Centres(entry / 64, static_cast<std::uint8_t>(entry % 64)).empty();
-            for (const CellTriangle& tri : cases.Triangles(entry / 64, static_cast<std::uint8_t>(entry % 64))) {
-                for (const std::uint8_t e : tri.edges)
-                    corners.push_back(static_cast<std::int16_t>(e < kCentreCode ? kCell.edgeOffset[e] : kCentreCode - 1 - e));
+        const CubeCases& table = CubeCases::Get();
+        for (int joined = 0; joined < 64; ++joined) {
+            for (int mask = 0; mask < 256; ++mask) {
+                const auto j = static_cast<std::uint8_t>(joined);
+                Case& c = cases[Entry(mask, joined)];
+                c.first = static_cast<std::uint32_t>(corners.size());
+                c.centred = !table.Centres(mask, j).empty();
+                for (const CellTriangle& tri : table.Triangles(mask, j)) {
+                    for (const std::uint8_t e : tri.edges)
+                        corners.push_back(
+                            static_cast<std::int16_t>(e < kCentreCode ? kCell.edgeOffset[e] : kCentreCode - 1 - e));
+                }
+                c.count = static_cast<std::uint16_t>(corners.size() - c.first);
+                mostCorners = std::max<std::size_t>(mostCorners, c.count);
             }
         }
-        first.back() = static_cast<std::uint32_t>(corners.size());
-        for (int entry = 0; entry < 256 * 64; ++entry)
-            mostCorners = std::max<std::size_t>(mostCorners, first[entry + 1] - first[entry]);
     }
-    std::size_t mostCorners = 0; // in any one cell
 };
 
 const CaseOffsets& Offsets()
@@ -134,94 +151,158 @@ void BlockMesher::AddBlock(BlockGrid& grid, std::int32_t index, const BlockField
     MakeTriangles(grid, grid.blocks[index], field, mesh);
 }
 
-namespace {
-
-// The edges of a row along `axis` that lie on none of the block's faces.
-unsigned OffTheFaces(int axis, int y, int z)
-{
-    const auto inner = [](int c) { return c > 0 && c < kBlockCells; };
-    constexpr unsigned kInnerX = ((1u << kBlockCells) - 1) & ~1u; // x from 1 to 7
-    switch (axis) {
-    case 0:
-        return inner(y) && inner(z) ? (1u << kBlockCells) - 1 : 0u;
-    case 1:
-        return inner(z) ? kInnerX : 0u;
-    default:
-        return inner(y) ? kInnerX : 0u;
-    }
-}
-
-} // namespace
-
 // Every edge of the block's points where the side changes gets its
 // vertex's number: the one the neighbour below made, for an edge on a lower
 // face, else a new one (placed after). Numbers of edges on the upper faces
-// go into the block's face tables.
+// go into the block's face lists.
 void BlockMesher::NumberEdges(BlockGrid& grid, std::int32_t index, const BlockField& field, std::uint32_t firstNew)
+{
+    pending_.count = 0;
+    NumberInnerEdges(field, firstNew);
+    NumberFaceEdges(grid, index, field, firstNew);
+    pending_.PadToLanes();
+}
+
+std::uint32_t BlockMesher::NewVertex(const BlockField& field, std::uint32_t firstNew, int x, int y, int z, int axis)
+{
+    pending_.Add(x, y, z, axis, field);
+    const auto vertex = firstNew + static_cast<std::uint32_t>(pending_.count - 1);
+    edgeVertex_[axis * kPointCount + PointIndex(x, y, z)] = vertex;
+    return vertex;
+}
+
+// The edges on none of the block's faces, a z-slab at a time: the slab's
+// rows (8 bits each) in one word, so that one loop takes the whole slab.
+void BlockMesher::NumberInnerEdges(const BlockField& field, std::uint32_t firstNew)
+{
+    // Per axis: the slabs and the lowest row holding inner edges, and the lowest x.
+    struct Span {
+        int zLow, zHigh, yLow, xLow;
+    };
+    constexpr Span kSpans[3] = {{1, 7, 1, 0}, {1, 7, 0, 1}, {0, 7, 1, 1}};
+    for (int axis = 0; axis < 3; ++axis) {
+        const Span& s = kSpans[axis];
+        for (int z = s.zLow; z <= s.zHigh; ++z) {
+            // Rows yLow to yLow + 7 (those past yHigh hold no inner edges).
+            std::uint64_t word;
+            std::memcpy(&word, masks_.inner[axis].data() + z * kBlockPoints + s.yLow, sizeof word);
+            if constexpr (std::endian::native == std::endian::big)
+                word = __builtin_bswap64(word); // row yLow in the low byte
+            for (; word != 0; word &= word - 1) {
+                const int bit = std::countr_zero(word);
+                NewVertex(field, firstNew, s.xLow + bit % kBlockCells, s.yLow + bit / kBlockCells, z, axis);
+            }
+        }
+    }
+}
+
+// The edges on the block's faces, row by row: an edge on a lower face takes
+// the next vertex of the neighbour's list for that face (an edge on two
+// lower faces takes the first, and moves on in both lists), the others get
+// new vertices; an edge on an upper face joins the block's list for it.
+void BlockMesher::NumberFaceEdges(BlockGrid& grid, std::int32_t index, const BlockField& field, std::uint32_t firstNew)
 {
     Block& block = grid.blocks[index];
     block.faces = meshedBlocks_++ * kFaceEntries;
     if (faces_.size() < static_cast<std::size_t>(block.faces + kFaceEntries))
         faces_.resize(static_cast<std::size_t>(block.faces + kFaceEntries));
-    std::uint32_t* upper = faces_.data() + block.faces;
-    const std::uint32_t* lower[3];
+    FaceReader lower[3];
+    std::uint32_t* upper[3];
     for (int axis = 0; axis < 3; ++axis) {
+        upper[axis] = faces_.data() + block.faces + axis * kFaceCapacity;
         const std::int32_t below = grid.LowerNeighbour(index, axis);
-        const std::int32_t faces = below >= 0 ? grid.blocks[below].faces : -1;
-        lower[axis] = faces >= 0 ? faces_.data() + faces : nullptr;
+        if (below >= 0 && grid.blocks[below].faces >= 0) {
+            const Block& b = grid.blocks[below];
+            lower[axis].next = faces_.data() + b.faces + axis * kFaceCapacity;
+            lower[axis].end = lower[axis].next + b.faceCount[axis];
+        }
     }
-    pending_.count = 0;
-    const auto fresh = [&](int x, int y, int z, int axis) {
-        pending_.Add(x, y, z, axis, field);
-        return firstNew + static_cast<std::uint32_t>(pending_.count - 1);
-    };
+    std::uint32_t* const upperStart[3] = {upper[0], upper[1], upper[2]};
     for (int z = 0; z < kBlockPoints; ++z) {
         for (int y = 0; y < kBlockPoints; ++y) {
             const int row = z * kBlockPoints + y;
-            if (masks_.anyCrossing[row] == 0)
+            if (masks_.anyOnFaces[row] == 0)
                 continue;
-            const int rowPoint = PointIndex(0, y, z);
             for (int axis = 0; axis < 3; ++axis) {
-                const unsigned bits = masks_.crossings[axis][row];
-                if (bits == 0)
-                    continue;
-                std::uint32_t* const vertexOf = edgeVertex_.data() + axis * kPointCount + rowPoint;
-                const unsigned inner = bits & OffTheFaces(axis, y, z);
-                for (unsigned b = inner; b != 0; b &= b - 1) {
-                    const int x = std::countr_zero(b);
-                    vertexOf[x] = fresh(x, y, z, axis);
-                }
                 const int u = kAcrossAxes[axis][0], v = kAcrossAxes[axis][1];
-                for (unsigned b = bits & ~inner; b != 0; b &= b - 1) {
-                    const int p[3] = {std::countr_zero(b), y, z};
-                    // The neighbour below across the first axis where the edge lies on the lower face.
-                    const int from = p[u] == 0 ? u : p[v] == 0 ? v : -1;
+                for (unsigned bits = masks_.onFaces[axis][row]; bits != 0; bits &= bits - 1) {
+                    const int p[3] = {std::countr_zero(bits), y, z};
+                    // Numbers from firstNew on are not vertices yet.
                     std::uint32_t vertex = firstNew + static_cast<std::uint32_t>(pending_.count);
-                    if (from >= 0 && lower[from] != nullptr)
-                        vertex = lower[from][FaceEntry(from, axis, p)];
-                    // A number not made before this block can only be a stale
-                    // entry: never the case while shared points agree bit for
-                    // bit, and a vertex of its own keeps the mesh's indices valid.
+                    if (p[u] == 0)
+                        vertex = lower[u].Pop(vertex);
+                    if (p[v] == 0) {
+                        const std::uint32_t other = lower[v].Pop(vertex);
+                        vertex = vertex < firstNew ? vertex : other;
+                    }
                     if (vertex >= firstNew)
-                        vertex = fresh(p[0], y, z, axis);
-                    vertexOf[p[0]] = vertex;
+                        vertex = NewVertex(field, firstNew, p[0], y, z, axis);
+                    else
+                        edgeVertex_[axis * kPointCount + PointIndex(p[0], y, z)] = vertex;
                     if (p[u] == kBlockCells)
-                        upper[FaceEntry(u, axis, p)] = vertex;
+                        *upper[u]++ = vertex;
                     if (p[v] == kBlockCells)
-                        upper[FaceEntry(v, axis, p)] = vertex;
+                        *upper[v]++ = vertex;
                 }
             }
         }
     }
-    pending_.PadToLanes();
+    for (int axis = 0; axis < 3; ++axis)
+        block.faceCount[axis] = static_cast<std::uint16_t>(upper[axis] - upperStart[axis]);
+}
+
+namespace {
+
+// The faces of a cell with an ambiguous case whose inside corners are
+// joined across them.
+[[gnu::noinline]] int JoinedFaces(std::uint8_t ambiguous, const BlockField& field, int cell, float threshold)
+{
+    float corner[8];
+    for (int k = 0; k < 8; ++k)
+        corner[k] = field.values[cell + kCell.cornerOffset[k]];
+    int joined = 0;
+    for (int f = 0; f < 6; ++f) {
+        if ((ambiguous >> f & 1) && JoinedAcross(f, corner, threshold))
+            joined |= 1 << f;
+    }
+    return joined;
+}
+
+} // namespace
+
+// The triangles of a cell whose case fans loops round centres of their own:
+// the centres first, placed and added to the mesh.
+[[gnu::noinline]] std::uint32_t* BlockMesher::EmitCentred(const BlockGrid& grid, const Block& block, const BlockField& field,
+                                                          int mask, int joined, int x, int y, int z,
+                                                          const std::int16_t* corner, const std::int16_t* end,
+                                                          std::uint32_t* out, Mesh& mesh)
+{
+    const int cell = PointIndex(x, y, z);
+    std::uint32_t centres[4];
+    int count = 0;
+    for (const CellLoop& loop : CubeCases::Get().Centres(mask, static_cast<std::uint8_t>(joined))) {
+        Vec3 normals;
+        for (int k = 0; k < loop.count; ++k) {
+            const Vec3 n = mesh.vertices[edgeVertex_[kCell.edgeOffset[loop.edges[k]] + cell]].normal;
+            normals.x += n.x, normals.y += n.y, normals.z += n.z;
+        }
+        centres[count++] = static_cast<std::uint32_t>(mesh.vertices.size());
+        PlaceCentreVertex(grid, block, field, x, y, z, loop, normals, mesh);
+    }
+    for (; corner != end; ++corner)
+        *out++ = *corner >= 0 ? edgeVertex_[*corner + cell] : centres[-1 - *corner];
+    return out;
 }
 
 // The triangles of the block's cells that hold surface, into a buffer
 // that is then appended to the mesh whole.
 void BlockMesher::MakeTriangles(const BlockGrid& grid, const Block& block, const BlockField& field, Mesh& mesh)
 {
-    const CubeCases& cases = CubeCases::Get();
+    const CubeCases& table = CubeCases::Get();
     const CaseOffsets& offsets = Offsets();
+    const CaseOffsets::Case* const cases = offsets.cases.data();
+    const std::int16_t* const corners = offsets.corners.data();
+    const std::uint32_t* const vertexOf = edgeVertex_.data();
     constexpr int kCells = kBlockCells * kBlockCells * kBlockCells;
     if (indices_.size() < kCells * offsets.mostCorners)
         indices_.resize(kCells * offsets.mostCorners);
@@ -235,46 +316,27 @@ void BlockMesher::MakeTriangles(const BlockGrid& grid, const Block& block, const
             unsigned bits = masks_.surfaceCells[row];
             if (bits == 0)
                 continue;
-            const std::uint64_t corners =
+            const std::uint64_t sides =
                 spread[row] | spread[row + 1] << 1 | spread[row + kBlockPoints] << 2 | spread[row + kBlockPoints + 1] << 3;
+            const int rowPoint = PointIndex(0, y, z);
             for (; bits != 0; bits &= bits - 1) {
                 const int x = std::countr_zero(bits);
-                const int mask = kRows.mask[corners >> (4 * x) & 0xff];
-                const int cell = PointIndex(x, y, z);
-                int joined = 0;
-                if (const std::uint8_t ambiguous = cases.AmbiguousFaces(mask)) {
-                    float corner[8];
-                    for (int k = 0; k < 8; ++k)
-                        corner[k] = field.values[cell + kCell.cornerOffset[k]];
-                    for (int f = 0; f < 6; ++f) {
-                        if ((ambiguous >> f & 1) && JoinedAcross(f, corner, grid.threshold))
-                            joined |= 1 << f;
-                    }
-                }
-                const int entry = mask * 64 + joined;
-                const std::int16_t* corner = offsets.corners.data() + offsets.first[entry];
-                const std::int16_t* const end = offsets.corners.data() + offsets.first[entry + 1];
-                if (!offsets.centred[entry]) {
-                    for (; corner != end; corner += 3, out += 3) {
-                        out[0] = edgeVertex_[corner[0] + cell];
-                        out[1] = edgeVertex_[corner[1] + cell];
-                        out[2] = edgeVertex_[corner[2] + cell];
-                    }
+                const int mask = kRows.mask[sides >> (4 * x) & 0xff];
+                const int cell = rowPoint + x;
+                const std::uint8_t ambiguous = table.AmbiguousFaces(mask);
+                const int joined = ambiguous != 0 ? JoinedFaces(ambiguous, field, cell, grid.threshold) : 0;
+                const CaseOffsets::Case c = cases[CaseOffsets::Entry(mask, joined)];
+                const std::int16_t* corner = corners + c.first;
+                const std::int16_t* const end = corner + c.count;
+                if (c.centred) {
+                    out = EmitCentred(grid, block, field, mask, joined, x, y, z, corner, end, out, mesh);
                     continue;
                 }
-                std::uint32_t centres[4];
-                int count = 0;
-                for (const CellLoop& loop : cases.Centres(mask, static_cast<std::uint8_t>(joined))) {
-                    Vec3 normals;
-                    for (int k = 0; k < loop.count; ++k) {
-                        const Vec3 n = mesh.vertices[edgeVertex_[kCell.edgeOffset[loop.edges[k]] + cell]].normal;
-                        normals.x += n.x, normals.y += n.y, normals.z += n.z;
-                    }
-                    centres[count++] = static_cast<std::uint32_t>(mesh.vertices.size());
-                    PlaceCentreVertex(grid, block, field, x, y, z, loop, normals, mesh);
+                for (; corner != end; corner += 3, out += 3) {
+                    out[0] = vertexOf[corner[0] + cell];
+                    out[1] = vertexOf[corner[1] + cell];
+                    out[2] = vertexOf[corner[2] + cell];
                 }
-                for (; corner != end; ++corner)
-                    *out++ = *corner >= 0 ? edgeVertex_[*corner + cell] : centres[-1 - *corner];
             }
         }
     }

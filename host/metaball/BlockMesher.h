@@ -6,11 +6,14 @@
 // order (z, then y, then x), so a block's lower neighbours along every axis
 // are meshed before it. An edge on a block's lower face is also an edge of
 // the neighbour below it, which already has its vertex: the neighbour left
-// the vertices on its upper faces in its face tables, and the block takes
-// them from there. Every other edge of the block that the surface crosses
-// gets a new vertex, and those on its upper faces go into its own face
-// tables for the blocks above. An edge shared by four blocks is so made by
-// the first of them and handed on face by face.
+// the vertices of the crossed edges on each of its upper faces in a list,
+// in the order it went through them, and the block goes through the same
+// plane in the same order and takes them one by one. Every other edge of
+// the block that the surface crosses gets a new vertex, and those on its
+// upper faces go into its own lists for the blocks above. An edge shared by
+// four blocks is so made by the first of them and handed on face by face.
+// Both sides of a face see the same crossed edges because the field at
+// shared points is bit for bit the same in both blocks.
 #pragma once
 
 #include "BlockField.h"
@@ -37,10 +40,16 @@ public:
 
 private:
     void NumberEdges(BlockGrid& grid, std::int32_t index, const BlockField& field, std::uint32_t firstNew);
+    void NumberInnerEdges(const BlockField& field, std::uint32_t firstNew);
+    void NumberFaceEdges(BlockGrid& grid, std::int32_t index, const BlockField& field, std::uint32_t firstNew);
+    std::uint32_t NewVertex(const BlockField& field, std::uint32_t firstNew, int x, int y, int z, int axis);
     void MakeTriangles(const BlockGrid& grid, const Block& block, const BlockField& field, Mesh& mesh);
+    std::uint32_t* EmitCentred(const BlockGrid& grid, const Block& block, const BlockField& field, int mask, int joined,
+                               int x, int y, int z, const std::int16_t* corner, const std::int16_t* end,
+                               std::uint32_t* out, Mesh& mesh);
 
-    // The vertices on the upper faces of each block meshed this frame; only
-    // the entries of edges the surface crosses are written and read.
+    // The vertices on the upper faces of each block meshed this frame, a
+    // list per face.
     std::vector<std::uint32_t> faces_;
     std::int32_t meshedBlocks_ = 0;
     RowMasks masks_;
