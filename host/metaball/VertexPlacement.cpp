@@ -95,7 +95,11 @@ template <int W>
 
 // The positions along the edges after a sample at `along`: the bracket
 // narrowed to the side of the sample holding the crossing, and a Newton
-// step within it (the straight line across it where the step leaves it).
+// step within it. Where the step leaves the bracket, the straight line
+// across the bracket is taken instead; where it stays inside but jumps
+// more than half the bracket (a flat stretch of an edge grazing the
+// surface, where the slope says little), the bracket's middle, which at
+// least halves what is left.
 template <int W>
 [[gnu::always_inline]] inline typename Lanes<W>::Floats Step(const EdgeLanes<W>& e, const SampleLanes<W>& s,
                                                            typename Lanes<W>::Floats along, Bracket<W>& b,
@@ -114,7 +118,10 @@ template <int W>
         s.gradient[0] * e.direction[0] + s.gradient[1] * e.direction[1] + s.gradient[2] * e.direction[2];
     const Floats newton = along + (threshold - s.value) / slope;
     const Floats secant = b.from + (b.to - b.from) * Crossing(b.fromValue, b.toValue, threshold);
-    const Floats next = Select((newton > b.from) & (newton < b.to), newton, secant);
+    const Floats jump = newton - along, half = (b.to - b.from) * 0.5f;
+    const Mask tame = (jump < half) & (jump > -half);
+    const Floats middle = (b.from + b.to) * 0.5f;
+    const Floats next = Select((newton > b.from) & (newton < b.to), Select(tame, newton, middle), secant);
     return Select(s.value == threshold, along, next);
 }
 

@@ -5,7 +5,7 @@
 // field and its gradient sampled there give a Newton step along the edge,
 // kept within the part of the edge the sample shows to hold the crossing
 // (where it would leave that part, the straight line across the part is
-// taken instead). Its normal is against the field's gradient at the sample.
+// taken instead; where it would jump across most of it, its middle). Its normal is against the field's gradient at the sample.
 // A vertex whose step moved it far (an edge grazing the surface, where the
 // field bends along it) is taken up again in a second pass: two more
 // samples and steps, and its normal from a last sample where they end.
