@@ -8,6 +8,7 @@
 #include "GlApi.h"
 #include "TriangleMesh.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -36,10 +37,11 @@ private:
         std::uint64_t lastUsedFrame = 0;
         std::uint64_t revision = 0;
     };
-    std::vector<CornerPage> Upload(const TriangleMesh& mesh) const;
+    std::vector<CornerPage> Upload(const TriangleMesh& mesh, std::vector<CornerPage> reuse);
     static void Free(std::vector<CornerPage>& pages);
 
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::uint32_t cornersPerPage_ = 3;
+    std::vector<std::array<float, 4>> texels_; // the corners of one page on their way up
     std::uint64_t frame_ = 0;
 };
