@@ -4,7 +4,18 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace edhost {
+
+namespace {
+
+struct ByFrame {
+    bool operator()(const ActionDef& action, int frame) const { return action.frame < frame; }
+    bool operator()(int frame, const ActionDef& action) const { return frame < action.frame; }
+};
+
+} // namespace
 
 ScenarioDriver::ScenarioDriver(Scenario scenario, bool recording)
     : scenario_(std::move(scenario)), recording_(recording), mover_(recording)
@@ -70,9 +81,11 @@ bool ScenarioDriver::ApplySettings(const std::vector<ControlSetting>& more, std:
 
 bool ScenarioDriver::DoActions(int frame, std::string& error) const
 {
-    for (const ActionDef& action : scenario_.actions) {
-        if (action.frame != frame)
-            continue;
+    // In frame order: those of this frame are found by halving, so a long
+    // list costs nothing in the frames between its actions.
+    const auto [first, last] = std::equal_range(scenario_.actions.begin(), scenario_.actions.end(), frame, ByFrame{});
+    for (auto it = first; it != last; ++it) {
+        const ActionDef& action = *it;
         for (const ControlSetting& setting : action.settings)
             if (!controls_->Set(setting, error))
                 return false;
