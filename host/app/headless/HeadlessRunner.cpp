@@ -161,8 +161,10 @@ int HeadlessRun::Run()
         return Fail(ExitUsage, error);
     if (!OpenToolWindow(error) || !scenario_->CaptureMaterials(error))
         return Fail(ExitFailed, error);
+    // What the run asks for must fit in memory before anything is built.
+    scenario_->SetRunLength(total_);
     if (!scenario_->CheckActions(error) || !scenario_->ApplySettings(options_.sets, error) ||
-        !scenario_->DoActions(0, error))
+        !scenario_->CheckMemory(0, error) || !scenario_->DoActions(0, error))
         return Fail(ExitUsage, error);
     if (!record_) {
         pictures_ =
@@ -208,7 +210,7 @@ int HeadlessRun::Finish()
     if (!exported)
         return Fail(ExitUsage, error);
     if (!options_.keysDump.empty() && !WriteKeysDump(options_.keysDump, error))
-        return Fail(ExitFailed, error);
+        return Fail(ExitUsage, error);
     progress_.Finish(std::string("record: ") + timing + "; wrote " + edexport::QuotedPath(options_.output) + " (" +
                      Megabytes(options_.output) + ")");
     return ExitOk;
@@ -246,8 +248,9 @@ void HeadlessRun::FrameDone()
     const int frame = framesDone_++;
     scenario_->FrameShown(frame);
     std::string error;
+    // A picture that cannot be written is an output that cannot be written.
     if (pictures_ && !pictures_->AfterFrame(frame, scenario_->Emitter(), error))
-        return FailDuringRun(ExitFailed, error);
+        return FailDuringRun(pictures_->WriteFailed() ? ExitUsage : ExitFailed, error);
     progress_.Frames(framesDone_, total_);
     if (framesDone_ >= total_) {
         phase_ = Phase::Stopping;

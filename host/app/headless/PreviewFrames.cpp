@@ -90,8 +90,10 @@ bool PreviewFrames::AfterFrame(int frame, tsxHANDLE emitter, std::string& error)
         return false;
     }
     const std::string path = PathOf(frame);
-    if (!WritePngAtomically(picture, path, error))
+    if (!WritePngAtomically(picture, path, error)) {
+        writeFailed_ = true;
         return false;
+    }
     written_.push_back(path);
     return true;
 }

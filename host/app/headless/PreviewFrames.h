@@ -32,6 +32,9 @@ public:
     // Writes the picture of `frame` (counting from 0) when it is one of the
     // chosen frames. `emitter` may be 0.
     bool AfterFrame(int frame, tsxHANDLE emitter, std::string& error);
+    // Whether the last failure was a picture that could not be written (a
+    // full disk, say), rather than one that could not be drawn.
+    bool WriteFailed() const { return writeFailed_; }
     // Takes back every picture this run wrote.
     void RemoveWritten();
     int Written() const { return int(written_.size()); }
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<OffscreenGL> gl_;
     std::unique_ptr<ViewportRenderer> renderer_;
     std::vector<std::string> written_;
+    bool writeFailed_ = false;
 };
 
 } // namespace edhost

@@ -1,6 +1,8 @@
 #include "ScenarioDriver.h"
 
+#include "MemoryBudget.h"
 #include "RunButtons.h"
+#include "RunEstimate.h"
 
 #include <QWidget>
 
@@ -96,6 +98,29 @@ bool ScenarioDriver::DoActions(int frame, std::string& error) const
     return true;
 }
 
+bool ScenarioDriver::CheckMemory(int frame, std::string& error) const
+{
+    const auto [first, last] = std::equal_range(scenario_.actions.begin(), scenario_.actions.end(), frame, ByFrame{});
+    std::vector<ControlSetting> settings;
+    bool shatter = false;
+    for (auto it = first; it != last; ++it) {
+        settings.insert(settings.end(), it->settings.begin(), it->settings.end());
+        for (const auto& [control, origin] : it->clicks) {
+            std::string ignored;
+            const QWidget* button = controls_->Find(control, ignored);
+            shatter = shatter || (button != nullptr && button->objectName() == QLatin1String(ShatterButton));
+        }
+    }
+    RunEstimate run;
+    run.pool = settings.empty() ? CurrentPool(*controls_) : PoolAfter(*controls_, settings);
+    run.recordedFrames = recording_ ? std::max(frames_ - frame, 0) : 0;
+    run.shatter = shatter;
+    const std::optional<std::string> refusal = RefusalFor(run, edexport::FreeMemoryBytes());
+    if (refusal)
+        error = *refusal;
+    return !refusal;
+}
+
 bool ScenarioDriver::PlaceProxies(std::string& error)
 {
     if (scenario_.magnet.Empty() && scenario_.turbulence.Empty())
@@ -144,7 +169,8 @@ void ScenarioDriver::FrameShown(int frame)
 bool ScenarioDriver::BetweenFrames(int next, std::string& error)
 {
     mover_.MoveTo(next);
-    return DoActions(next, error);
+    const bool due = std::binary_search(scenario_.actions.begin(), scenario_.actions.end(), next, ByFrame{});
+    return (!due || CheckMemory(next, error)) && DoActions(next, error);
 }
 
 } // namespace edhost
