@@ -1,7 +1,6 @@
 #include "LocatedJson.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <unordered_set>
@@ -130,12 +129,7 @@ public:
     bool boolean(bool value) { return Place(Json(value)); }
     bool number_integer(Json::number_integer_t value) { return Place(Json(value)); }
     bool number_unsigned(Json::number_unsigned_t value) { return Place(Json(value)); }
-    bool number_float(Json::number_float_t value, const std::string& text)
-    {
-        if (!std::isfinite(value))
-            return Fail(ChildPath(), text + " is too large for a number");
-        return Place(Json(value));
-    }
+    bool number_float(Json::number_float_t value, const std::string&) { return Place(Json(value)); }
     bool string(std::string& value) { return Place(Json(std::move(value))); }
     bool binary(Json::binary_t&) { return Fail(ChildPath(), "binary values are not JSON"); }
 
@@ -153,9 +147,10 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& problem)
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& problem)
     {
-        const std::string what = problem.what();
+        constexpr int NumberOverflow = 406; // the parser's own code for it
+        const std::string what = problem.id == NumberOverflow ? token + " is too large for a number" : problem.what();
         const std::size_t from = what.find("syntax error");
         // The line of the character before `position`, which counts the
         // characters the parser took less one it may have put back, and

@@ -140,8 +140,8 @@ std::optional<std::string> RefusalFor(const RunEstimate& run, std::uint64_t free
     if (run.shatter && ShatterBytes(tsxGetCurrentSelection()) > freeBytes) {
         const std::uint64_t faces = FacesOf(tsxGetCurrentSelection());
         return "the shatter makes a particle of each of the selection's " + Plural(faces, "face", "faces") +
-               "; they need about " + ByteSizeText(ShatterBytes(tsxGetCurrentSelection())) + ", " + free +
-               " (about " + CountText(freeBytes / ShatterBytesPerFace) + " faces fit)";
+               "; they need about " + ByteSizeText(ShatterBytes(tsxGetCurrentSelection())) + ", " + free + " (about " +
+               CountText(freeBytes / ShatterBytesPerFace) + " faces fit)";
     }
     const std::uint64_t pool = PoolBytes(run.pool);
     const std::uint64_t perParticle = run.pool.count > 0 ? pool / std::uint64_t(run.pool.count) : 0;
@@ -149,9 +149,8 @@ std::optional<std::string> RefusalFor(const RunEstimate& run, std::uint64_t free
         const std::string fit = CountText(perParticle > 0 ? freeBytes / perParticle : 0);
         if (run.pool.custom)
             return "the custom shape has " + Plural(FacesOf(run.pool.source), "face", "faces") + "; " +
-                   Plural(std::uint64_t(run.pool.count), "copy needs", "copies need") + " about " +
-                   ByteSizeText(pool) + ", " + free + " (about " + fit +
-                   " copies fit: lower MaxCountKnob or choose a smaller shape)";
+                   Plural(std::uint64_t(run.pool.count), "copy needs", "copies need") + " about " + ByteSizeText(pool) +
+                   ", " + free + " (about " + fit + " copies fit: lower MaxCountKnob or choose a smaller shape)";
         return Plural(std::uint64_t(run.pool.count), "particle needs", "particles need") + " about " +
                ByteSizeText(pool) + ", " + free + " (about " + fit + " fit)";
     }
