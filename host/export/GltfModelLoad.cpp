@@ -148,8 +148,10 @@ struct BufferFiles {
         auto* files = static_cast<BufferFiles*>(self);
         if (files->Inside(path).empty()) {
             // tinygltf tries the folder first and then the working folder.
+            const std::string prefix = files->folder + "/";
+            const std::string uri = path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
             if (path.compare(0, 2, "./") != 0 && files->refusal.empty())
-                files->refusal = "its buffer '" + path + "' lies outside its folder";
+                files->refusal = "its buffer '" + uri + "' lies outside its folder";
             return false;
         }
         std::error_code failed;
