@@ -103,11 +103,21 @@ std::uint64_t CgroupLeft()
     return left;
 }
 
+// Of what the system says is available, a run counts on three quarters:
+// the others on the machine grow while it runs, and the estimates are
+// "about". A 15 GB run on a machine with 15 GB available was the kernel's
+// to kill, not ours to start.
+std::uint64_t SystemLeft()
+{
+    const std::optional<std::uint64_t> available = ProcKilobytes("/proc/meminfo", "MemAvailable");
+    return available ? *available / 4 * 3 : kUnlimited;
+}
+
 } // namespace
 
 std::uint64_t FreeMemoryBytes()
 {
-    std::uint64_t free = ProcKilobytes("/proc/meminfo", "MemAvailable").value_or(kUnlimited);
+    std::uint64_t free = SystemLeft();
     free = std::min(free, RlimitLeft(RLIMIT_AS, "VmSize"));
     free = std::min(free, RlimitLeft(RLIMIT_DATA, "VmData"));
     free = std::min(free, CgroupLeft());

@@ -3,7 +3,7 @@
 // failed allocation (or in the kernel killing the process, and maybe others
 // with it).
 //
-// The memory free is the least of: the system's available memory
+// The memory free is the least of: three quarters of the system's available memory
 // (MemAvailable in /proc/meminfo), the address space the process's limit
 // (RLIMIT_AS) leaves beyond what it uses, the data its RLIMIT_DATA leaves,
 // and the room its control group's memory limit leaves (cgroup v2

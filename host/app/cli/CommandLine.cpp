@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace edhost {
@@ -13,6 +15,25 @@ void PrintUsage(const std::vector<Subcommand>& table, std::ostream& err)
         err << "  " << command.name << (command.usage[0] != '\0' ? " " : "") << command.usage << '\n';
 }
 
+// What a command printed is an output like its files: when the standard
+// output cannot take it (a full disk, a closed pipe) the command says so and
+// exits with ExitUsage, unless it has already failed with a message of its
+// own, which then stays the only one.
+int WithStandardOutputWritten(const std::string& name, int code, std::ostream& out, std::ostream& err)
+{
+    const bool goodSoFar = bool(out);
+    errno = 0;
+    out.flush();
+    if (out || code == ExitUsage)
+        return code;
+    // The reason is known only when the flush itself failed; an earlier
+    // write's has long been overwritten.
+    const int reason = goodSoFar ? errno : 0;
+    err << name << ": cannot write the standard output" << (reason != 0 ? ": " : "")
+        << (reason != 0 ? std::strerror(reason) : "") << '\n';
+    return ExitUsage;
+}
+
 } // namespace
 
 int RunSubcommand(const std::vector<Subcommand>& table, const Arguments& args, std::ostream& out, std::ostream& err)
@@ -23,7 +44,8 @@ int RunSubcommand(const std::vector<Subcommand>& table, const Arguments& args, s
     }
     for (const Subcommand& command : table)
         if (args[0] == command.name)
-            return command.run(Arguments(args.begin() + 1, args.end()), out, err);
+            return WithStandardOutputWritten(command.name,
+                                             command.run(Arguments(args.begin() + 1, args.end()), out, err), out, err);
     err << "'" << args[0] << "' is not built yet\n";
     return ExitUsage;
 }
