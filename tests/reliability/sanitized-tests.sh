@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The engine's, the host's, the panel's and the reliability tests built a
+# The engine's, the host's, the panel's, the metaball library's and the reliability tests built a
 # second time with AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer, and run there: any report fails the run. Then the host
 # application itself with the real module, both built with the sanitizers,
@@ -13,7 +13,7 @@ set -uo pipefail
 ROOT="$1"
 BUILD="$2"
 JOBS="${3:-2}"
-TESTS=(test-engine test-host test-panel test-reliability test-reliability-soak)
+TESTS=(test-engine test-host test-panel test-metaball test-reliability test-reliability-soak)
 HOST_TARGETS=(emberdrift-host Emberdrift2)
 
 say() { printf 'emberdrift: %s\n' "$*" >&2; }

@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include "CommandHelp.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -8,11 +11,29 @@ namespace edhost {
 
 namespace {
 
-void PrintUsage(const std::vector<Subcommand>& table, std::ostream& err)
+bool AsksForHelp(const std::string& arg)
 {
-    err << "usage: emberdrift-host COMMAND [OPTIONS]\n";
+    return arg == "help" || arg == "--help" || arg == "-h";
+}
+
+void PrintCommands(const std::vector<Subcommand>& table, std::ostream& out)
+{
+    out << "usage: " << ProgramName() << " COMMAND [OPTIONS]\n\ncommands:\n";
+    std::size_t width = 0;
     for (const Subcommand& command : table)
-        err << "  " << command.name << (command.usage[0] != '\0' ? " " : "") << command.usage << '\n';
+        width = std::max(width, std::strlen(command.name));
+    for (const Subcommand& command : table)
+        out << "  " << command.name << std::string(width - std::strlen(command.name) + 2, ' ') << command.info().line
+            << '\n';
+    out << "\n" << ProgramName() << " COMMAND --help tells what a command does and lists its options.\n";
+}
+
+const Subcommand* Find(const std::vector<Subcommand>& table, const std::string& name)
+{
+    for (const Subcommand& command : table)
+        if (name == command.name)
+            return &command;
+    return nullptr;
 }
 
 // What a command printed is an output like its files: when the standard
@@ -39,15 +60,31 @@ int WithStandardOutputWritten(const std::string& name, int code, std::ostream& o
 int RunSubcommand(const std::vector<Subcommand>& table, const Arguments& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty()) {
-        PrintUsage(table, err);
+        PrintCommands(table, err);
         return ExitUsage;
     }
-    for (const Subcommand& command : table)
-        if (args[0] == command.name)
-            return WithStandardOutputWritten(command.name,
-                                             command.run(Arguments(args.begin() + 1, args.end()), out, err), out, err);
-    err << "'" << args[0] << "' is not built yet\n";
-    return ExitUsage;
+    if (AsksForHelp(args[0])) {
+        const Subcommand* command = args.size() > 1 ? Find(table, args[1]) : nullptr;
+        if (command != nullptr)
+            PrintHelp(command->info(), out);
+        else
+            PrintCommands(table, out);
+        return WithStandardOutputWritten(args[0], ExitOk, out, err);
+    }
+    const Subcommand* command = Find(table, args[0]);
+    if (command == nullptr) {
+        std::string names;
+        for (const Subcommand& known : table)
+            names += (names.empty() ? "" : ", ") + std::string(known.name);
+        err << "'" << args[0] << "' is not built yet (the commands: " << names << ")\n";
+        return ExitUsage;
+    }
+    const Arguments rest(args.begin() + 1, args.end());
+    if (WantsHelp(command->info().options, rest)) {
+        PrintHelp(command->info(), out);
+        return WithStandardOutputWritten(command->name, ExitOk, out, err);
+    }
+    return WithStandardOutputWritten(command->name, command->run(rest, out, err), out, err);
 }
 
 std::string DefaultModulePath()

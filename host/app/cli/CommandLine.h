@@ -16,14 +16,20 @@ inline constexpr int ExitUsage = 2;  // bad input: the command line, a scenario,
 using Arguments = std::vector<std::string>;
 using SubcommandFn = int (*)(const Arguments& args, std::ostream& out, std::ostream& err);
 
+struct CommandInfo;
+
+// A command: its name, what runs it, and what it says about itself
+// (CommandOptions.h), which is also the table its options are read by.
 struct Subcommand {
     const char* name;
     SubcommandFn run;
-    const char* usage;
+    const CommandInfo& (*info)();
 };
 
-// Runs the subcommand named by args[0] with the arguments after it. An
-// unknown name says "'NAME' is not built yet"; no name prints the usage.
+// Runs the subcommand named by args[0] with the arguments after it.
+// `COMMAND --help` (or -h), `help COMMAND` print the command's help, and
+// `help`, `--help` the list of commands, on `out` with ExitOk. An unknown
+// name says "'NAME' is not built yet"; no name prints the list on `err`.
 // Both exit with ExitUsage.
 int RunSubcommand(const std::vector<Subcommand>& table, const Arguments& args, std::ostream& out, std::ostream& err);
 

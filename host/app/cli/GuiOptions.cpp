@@ -34,7 +34,7 @@ bool ReadSize(const std::string& text, GuiOptions& options, std::string& error)
     return true;
 }
 
-bool SetModule(const std::string& path, GuiOptions& options, std::string& error)
+bool SetModule(GuiOptions& options, const std::string& path, std::string& error)
 {
     if (!options.module.empty()) {
         error = "one module only, not '" + options.module + "' and '" + path + "'";
@@ -44,57 +44,83 @@ bool SetModule(const std::string& path, GuiOptions& options, std::string& error)
     return true;
 }
 
+// --frames given: it goes with --start-preview.
+struct ReadGui {
+    GuiOptions options;
+    bool framesGiven = false;
+};
+
+const edhost::OptionTable<ReadGui>& GuiOptionTable()
+{
+    using edhost::Presence;
+    static const edhost::OptionTable<ReadGui> table = {
+        {{"MODULE", "", "the one built beside the host", "the plug-in module to load"},
+         [](ReadGui& r, const std::string& v, std::string& e) { return SetModule(r.options, v, e); }},
+        {{"--module", "FILE", "", "the same as MODULE"},
+         [](ReadGui& r, const std::string& v, std::string& e) { return SetModule(r.options, v, e); }},
+        {{"--scenario", "NAME|FILE.json", "none: the window as it opens",
+          "set up the scene and the tool window as record and preview do, ready for Start"},
+         [](ReadGui& r, const std::string& v, std::string&) {
+             r.options.scenario = v;
+             return true;
+         }},
+        {{"--size", "WxH", "1280x800", "the window's size in pixels"},
+         [](ReadGui& r, const std::string& v, std::string& e) { return ReadSize(v, r.options, e); }},
+        {{"--screenshot", "FILE.png", "", "open the window, click the tool button, write the window as PNG and quit"},
+         [](ReadGui& r, const std::string& v, std::string&) {
+             r.options.screenshot = v;
+             return true;
+         }},
+        {{"--start-preview", "", "", "with --screenshot: click Start and let --frames frames run first"},
+         [](ReadGui& r, const std::string&, std::string&) {
+             r.options.startPreview = true;
+             return true;
+         }},
+        {{"--frames", "N", "60", "with --start-preview: frames to run before the picture"},
+         [](ReadGui& r, const std::string& v, std::string& e) {
+             const std::optional<int> frames = WholeNumber(v);
+             if (!frames || *frames < 1 || *frames > kMaxFrames) {
+                 e = "--frames wants a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + v + "'";
+                 return false;
+             }
+             r.options.frames = *frames;
+             r.framesGiven = true;
+             return true;
+         }},
+    };
+    return table;
+}
+
 } // namespace
+
+const edhost::CommandInfo& GuiInfo()
+{
+    static const edhost::CommandInfo info = {
+        "gui",
+        "the interactive stand-in modeller with the plug-in's tool button",
+        "Opens \"Emberdrift host\", the stand-in modeller, on your display: the viewport, a tool bar with the "
+        "plug-in's tool button, the material editor, the timeline and a status bar. A click on the tool button opens "
+        "the tool window. It needs a display: without an X server run it under xvfb-run -a.",
+        edhost::Describe(GuiOptionTable()),
+        "gui --scenario fountain",
+    };
+    return info;
+}
 
 std::optional<GuiOptions> ParseGuiOptions(const edhost::Arguments& args, std::string& error)
 {
-    GuiOptions options;
-    bool framesGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--size" || arg == "--screenshot" || arg == "--frames" || arg == "--scenario" || arg == "--module") {
-            if (!hasValue) {
-                error = arg + " needs a value";
-                return std::nullopt;
-            }
-            const std::string& value = args[++i];
-            if (arg == "--size" && !ReadSize(value, options, error))
-                return std::nullopt;
-            if (arg == "--screenshot")
-                options.screenshot = value;
-            if (arg == "--scenario")
-                options.scenario = value;
-            if (arg == "--module" && !SetModule(value, options, error))
-                return std::nullopt;
-            if (arg == "--frames") {
-                const std::optional<int> frames = WholeNumber(value);
-                if (!frames || *frames < 1 || *frames > kMaxFrames) {
-                    error = "--frames wants a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" +
-                            value + "'";
-                    return std::nullopt;
-                }
-                options.frames = *frames;
-                framesGiven = true;
-            }
-        } else if (arg == "--start-preview") {
-            options.startPreview = true;
-        } else if (arg.rfind("--", 0) == 0) {
-            error = "unknown option '" + arg + "'";
-            return std::nullopt;
-        } else if (!SetModule(arg, options, error)) {
-            return std::nullopt;
-        }
-    }
-    if (options.startPreview && options.screenshot.empty()) {
+    ReadGui read;
+    if (!edhost::ReadOptions(GuiOptionTable(), args, read, error))
+        return std::nullopt;
+    if (read.options.startPreview && read.options.screenshot.empty()) {
         error = "--start-preview goes with --screenshot";
         return std::nullopt;
     }
-    if (framesGiven && !options.startPreview) {
+    if (read.framesGiven && !read.options.startPreview) {
         error = "--frames goes with --start-preview";
         return std::nullopt;
     }
-    return options;
+    return read.options;
 }
 
 } // namespace edgui

@@ -1,4 +1,5 @@
-// GuiOptions — the command line of `emberdrift-host gui`:
+// GuiOptions — the command line of `emberdrift-host gui`, read by its
+// option table (GuiInfo lists it):
 //   gui [MODULE | --module MODULE] [--scenario NAME|FILE] [--size WxH]
 //       [--screenshot FILE [--start-preview [--frames N]]]
 // With --scenario the scene and the tool window are set up as the headless
@@ -9,6 +10,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "CommandOptions.h"
 
 #include <optional>
 #include <string>
@@ -25,8 +27,7 @@ struct GuiOptions {
     int frames = 60;
 };
 
-inline constexpr const char* GuiUsage = "[MODULE|--module MODULE] [--scenario NAME|FILE.json] [--size WxH] "
-                                        "[--screenshot FILE.png [--start-preview [--frames N]]]";
+const edhost::CommandInfo& GuiInfo();
 
 // Nothing, with `error` saying what is wrong, for a bad command line.
 std::optional<GuiOptions> ParseGuiOptions(const edhost::Arguments& args, std::string& error);

@@ -1,5 +1,7 @@
 // `record` and `preview`: their options, then the headless run.
 #include "HeadlessCommands.h"
+
+#include "CommandHelp.h"
 #include "HeadlessRunner.h"
 
 namespace edhost {
@@ -12,8 +14,7 @@ int RunMode(HeadlessMode mode, const Arguments& args, std::ostream& out, std::os
     const std::optional<HeadlessOptions> options = ParseHeadlessOptions(mode, args, error);
     if (!options) {
         err << ModeName(mode) << ": " << error << '\n'
-            << "usage: emberdrift-host " << ModeName(mode) << ' '
-            << (mode == HeadlessMode::Record ? RecordUsage : PreviewUsage) << '\n';
+            << UsageLine(mode == HeadlessMode::Record ? RecordInfo() : PreviewInfo()) << '\n';
         return ExitUsage;
     }
     return RunHeadless(*options, out, err);

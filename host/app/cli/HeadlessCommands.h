@@ -11,6 +11,6 @@ int RunRecord(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunPreview(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunPanel(const Arguments& args, std::ostream& out, std::ostream& err);
 
-inline constexpr char PanelUsage[] = "--png DIR [--module FILE]";
+const CommandInfo& PanelInfo();
 
 } // namespace edhost

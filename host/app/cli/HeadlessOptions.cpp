@@ -10,6 +10,8 @@ namespace edhost {
 
 namespace {
 
+using Table = OptionTable<HeadlessOptions>;
+
 std::optional<int> WholeNumber(const std::string& text, int low, int high)
 {
     int value = 0;
@@ -30,146 +32,169 @@ std::string LowerExtension(const std::string& path)
     return ext;
 }
 
-class OptionReader {
-public:
-    OptionReader(HeadlessMode mode, const Arguments& args, std::string& error) : mode_(mode), args_(args), error_(error)
-    {
-        options_.mode = mode;
-        options_.scenario = DefaultScenario;
-        options_.module = DefaultModulePath();
-    }
+bool Refuse(std::string& error, const std::string& message)
+{
+    error = message;
+    return false;
+}
 
-    std::optional<HeadlessOptions> Read()
-    {
-        for (index_ = 0; index_ < args_.size(); ++index_)
-            if (!Option(args_[index_]))
-                return std::nullopt;
-        if (mode_ == HeadlessMode::Record && options_.output.empty())
-            return Fail("say where the recording goes: -o OUT.glb");
-        if (mode_ == HeadlessMode::Preview && options_.pngDir.empty())
-            return Fail("say where the pictures go: --png DIR");
-        return options_;
-    }
+// The options of both commands: what is run and how.
+Table RunOptions()
+{
+    return {
+        {{"--frames", "N", "the scenario's, else 120", "frames to run"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             o.frames = WholeNumber(v, 1, 1000000);
+             return o.frames || Refuse(e, "--frames takes a whole number from 1 to 1000000, not '" + v + "'");
+         }},
+        {{"--scenario", "NAME|FILE.json", DefaultScenario,
+          "what is set up first: the built-in fountain or plain, or a scenario file"},
+         [](HeadlessOptions& o, const std::string& v, std::string&) {
+             o.scenario = v;
+             return true;
+         }},
+        {{"--set", "CONTROL=VALUE", "",
+          "work a control of the tool window as a user would, after the scenario's settings; "
+          "the controls command lists them",
+          Presence::Repeated},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             const std::size_t equals = v.find('=');
+             if (equals == std::string::npos || equals == 0)
+                 return Refuse(e, "--set takes CONTROL=VALUE, not '" + v + "'");
+             o.sets.push_back({v.substr(0, equals), ControlValue::FromText(v.substr(equals + 1)), "--set " + v});
+             return true;
+         }},
+        {{"--realtime", "", "", "run at the real rate, 30 frames a second, not at machine speed"},
+         [](HeadlessOptions& o, const std::string&, std::string&) {
+             o.realtime = true;
+             return true;
+         }},
+        {{"--quiet", "", "", "no progress bar, no summary: only errors"},
+         [](HeadlessOptions& o, const std::string&, std::string&) {
+             o.quiet = true;
+             return true;
+         }},
+        {{"--module", "FILE", "the one built beside the host", "the plug-in module to load"},
+         [](HeadlessOptions& o, const std::string& v, std::string&) {
+             o.module = v;
+             return true;
+         }},
+        {{"--contact-sheet", "FILE.png", "", "also a sheet of frames spread over the run, each labelled"},
+         [](HeadlessOptions& o, const std::string& v, std::string&) {
+             o.contactSheet = v;
+             return true;
+         }},
+        {{"--sheet-frames", "N", "12", "how many frames the contact sheet shows, the first and the last among them"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             const std::optional<int> count = WholeNumber(v, 1, 1000);
+             o.sheetFrames = count.value_or(0);
+             return count || Refuse(e, "--sheet-frames takes a whole number from 1 to 1000, not '" + v + "'");
+         }},
+        {{"--picture", "FILE.png", "", "also the picture of one frame (--picture-at)"},
+         [](HeadlessOptions& o, const std::string& v, std::string&) {
+             o.picture = v;
+             return true;
+         }},
+        {{"--picture-at", "F", "the middle frame", "the frame --picture shows, from 0"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             o.pictureAt = WholeNumber(v, 0, 999999);
+             return o.pictureAt || Refuse(e, "--picture-at takes a frame number from 0, not '" + v + "'");
+         }},
+    };
+}
 
-private:
-    std::nullopt_t Fail(const std::string& message)
-    {
-        error_ = message;
-        return std::nullopt;
-    }
+Table RecordOptions()
+{
+    Table table = RunOptions();
+    const Table own = {
+        {{"-o, --output", "OUT.glb|OUT.gltf", "", "the file to write: .glb, or .gltf with a .bin beside it",
+          Presence::Required},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             const std::string ext = LowerExtension(v);
+             if (ext != ".glb" && ext != ".gltf")
+                 return Refuse(e, "the recording is written as .glb or .gltf, not '" + v + "'");
+             o.output = v;
+             return true;
+         }},
+        {{"--particles-only", "", "", "write only the particles: no scenario objects, force proxies, emitter"},
+         [](HeadlessOptions& o, const std::string&, std::string&) {
+             o.particlesOnly = true;
+             return true;
+         }},
+        {{"--colour-bands, --color-bands", "", "",
+          "colours every player shows, for players without KHR_animation_pointer "
+          "(Blender 3.4)"},
+         [](HeadlessOptions& o, const std::string&, std::string&) {
+             o.colourBands = true;
+             return true;
+         }},
+        {{"--dump-keys", "FILE", "", "also the host's keys as JSON, for the tests"},
+         [](HeadlessOptions& o, const std::string& v, std::string&) {
+             o.keysDump = v;
+             return true;
+         }},
+    };
+    table.insert(table.end(), own.begin(), own.end());
+    return table;
+}
 
-    // The value of the option at index_: "--name VALUE" or "--name=VALUE".
-    std::optional<std::string> Value(const std::string& name, const std::string& inline_, bool hasInline)
-    {
-        if (hasInline)
-            return inline_;
-        if (index_ + 1 >= args_.size()) {
-            error_ = name + " needs a value";
-            return std::nullopt;
-        }
-        return args_[++index_];
-    }
+Table PreviewOptions()
+{
+    Table table = RunOptions();
+    const Table own = {
+        {{"--png", "DIR", "", "the folder for the pictures, made when missing"},
+         [](HeadlessOptions& o, const std::string& v, std::string&) {
+             o.pngDir = v;
+             return true;
+         }},
+        {{"--every", "K", "1", "a picture every K frames"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             const std::optional<int> every = WholeNumber(v, 1, 1000000);
+             o.every = every.value_or(1);
+             return every || Refuse(e, "--every takes a whole number from 1 up, not '" + v + "'");
+         }},
+    };
+    table.insert(table.end(), own.begin(), own.end());
+    return table;
+}
 
-    bool Option(const std::string& arg)
-    {
-        const std::size_t equals = arg.find('=');
-        const bool hasInline = arg.rfind("--", 0) == 0 && equals != std::string::npos;
-        const std::string name = hasInline ? arg.substr(0, equals) : arg;
-        const std::string inline_ = hasInline ? arg.substr(equals + 1) : std::string();
-        const bool record = mode_ == HeadlessMode::Record;
-        if (bool* flag = Flag(name)) {
-            if (hasInline)
-                return Failed(name + " takes no value");
-            *flag = true;
-            return true;
-        }
-        const bool known = name == "--frames" || name == "--scenario" || name == "--set" || name == "--module" ||
-                           (record && (name == "-o" || name == "--output" || name == "--dump-keys")) ||
-                           (!record && (name == "--png" || name == "--every"));
-        if (!known)
-            return Failed(arg.rfind('-', 0) == 0 ? "unknown option '" + arg + "'"
-                                                 : "unexpected argument '" + arg + "'");
-        const std::optional<std::string> value = Value(name, inline_, hasInline);
-        if (!value)
-            return false;
-        return Take(name, *value);
-    }
-
-    // The option's switch, when it is one that takes no value.
-    bool* Flag(const std::string& name)
-    {
-        if (name == "--realtime")
-            return &options_.realtime;
-        if (name == "--quiet")
-            return &options_.quiet;
-        if (mode_ != HeadlessMode::Record)
-            return nullptr;
-        if (name == "--particles-only")
-            return &options_.particlesOnly;
-        if (name == "--colour-bands" || name == "--color-bands")
-            return &options_.colourBands;
-        return nullptr;
-    }
-
-    bool Take(const std::string& name, const std::string& value)
-    {
-        if (name == "--frames") {
-            options_.frames = WholeNumber(value, 1, 1000000);
-            return options_.frames || Failed("--frames takes a whole number from 1 to 1000000, not '" + value + "'");
-        }
-        if (name == "--every") {
-            const std::optional<int> every = WholeNumber(value, 1, 1000000);
-            options_.every = every.value_or(1);
-            return every || Failed("--every takes a whole number from 1 up, not '" + value + "'");
-        }
-        if (name == "--scenario")
-            options_.scenario = value;
-        else if (name == "--module")
-            options_.module = value;
-        else if (name == "--png")
-            options_.pngDir = value;
-        else if (name == "--dump-keys")
-            options_.keysDump = value;
-        else if (name == "--set")
-            return Setting(value);
-        else
-            return Output(value);
-        return true;
-    }
-
-    bool Setting(const std::string& value)
-    {
-        const std::size_t equals = value.find('=');
-        if (equals == std::string::npos || equals == 0)
-            return Failed("--set takes CONTROL=VALUE, not '" + value + "'");
-        const std::string control = value.substr(0, equals);
-        options_.sets.push_back({control, ControlValue::FromText(value.substr(equals + 1)), "--set " + value});
-        return true;
-    }
-
-    bool Output(const std::string& path)
-    {
-        const std::string ext = LowerExtension(path);
-        if (ext != ".glb" && ext != ".gltf")
-            return Failed("the recording is written as .glb or .gltf, not '" + path + "'");
-        options_.output = path;
-        return true;
-    }
-
-    bool Failed(const std::string& message)
-    {
-        error_ = message;
-        return false;
-    }
-
-    HeadlessMode mode_;
-    const Arguments& args_;
-    std::string& error_;
-    HeadlessOptions options_;
-    std::size_t index_ = 0;
-};
+const Table& TableOf(HeadlessMode mode)
+{
+    static const Table record = RecordOptions();
+    static const Table preview = PreviewOptions();
+    return mode == HeadlessMode::Record ? record : preview;
+}
 
 } // namespace
+
+const CommandInfo& RecordInfo()
+{
+    static const CommandInfo info = {
+        "record",
+        "record the particle system headless into a glTF 2.0 file",
+        "Without a display: loads the plug-in into the stand-in host, opens its tool window, sets up the scenario, "
+        "applies each --set, presses Record, lets N frames record, presses Stop and writes the scene with its "
+        "animation as glTF 2.0. The run goes at machine speed on a simulated clock, paced as at the real rate. "
+        "Bad input stops it with one message and exit status 2 before anything is written.",
+        Describe(TableOf(HeadlessMode::Record)),
+        "record --frames 300 --set ParticleCombo=Spheres --set GravityKnob=0.3 -o sparks.glb",
+    };
+    return info;
+}
+
+const CommandInfo& PreviewInfo()
+{
+    static const CommandInfo info = {
+        "preview",
+        "run the live preview headless and write the viewport as PNG frames",
+        "Without a display: sets up the scenario as record does, presses Start instead of Record and writes the "
+        "viewport, drawn through EGL, as DIR/frame-0000.png, frame-0010.png, ... The camera is the scenario's, or "
+        "one that frames the scene and the particles' flight.",
+        Describe(TableOf(HeadlessMode::Preview)),
+        "preview --frames 100 --png frames --every 10",
+    };
+    return info;
+}
 
 const char* ModeName(HeadlessMode mode)
 {
@@ -178,7 +203,22 @@ const char* ModeName(HeadlessMode mode)
 
 std::optional<HeadlessOptions> ParseHeadlessOptions(HeadlessMode mode, const Arguments& args, std::string& error)
 {
-    return OptionReader(mode, args, error).Read();
+    HeadlessOptions options;
+    options.mode = mode;
+    options.scenario = DefaultScenario;
+    options.module = DefaultModulePath();
+    if (!ReadOptions(TableOf(mode), args, options, error))
+        return std::nullopt;
+    if (mode == HeadlessMode::Preview && options.pngDir.empty() && options.contactSheet.empty() &&
+        options.picture.empty()) {
+        error = "nothing to write: give --png DIR, --contact-sheet FILE.png or --picture FILE.png";
+        return std::nullopt;
+    }
+    if (!options.picture.empty() && options.picture == options.contactSheet) {
+        error = "--picture and --contact-sheet name the same file '" + options.picture + "'";
+        return std::nullopt;
+    }
+    return options;
 }
 
 } // namespace edhost

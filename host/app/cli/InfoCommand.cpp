@@ -1,6 +1,7 @@
 #include "InfoCommand.h"
 
 #include "BitmapFile.h"
+#include "CommandHelp.h"
 #include "PluginModule.h"
 
 #include <optional>
@@ -11,35 +12,33 @@ namespace {
 
 struct InfoOptions {
     std::string module;
+    bool haveModule = false;
     std::optional<std::string> bitmap;
 };
 
-std::optional<InfoOptions> ParseInfo(const Arguments& args, std::ostream& err)
+bool TakeModule(InfoOptions& options, const std::string& path, std::string& error)
 {
-    InfoOptions options;
-    bool haveModule = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--bitmap") {
-            if (i + 1 >= args.size()) {
-                err << "info: --bitmap needs a file name\n";
-                return std::nullopt;
-            }
-            options.bitmap = args[++i];
-        } else if (!arg.empty() && arg[0] == '-') {
-            err << "info: unknown option '" << arg << "'\n";
-            return std::nullopt;
-        } else if (!haveModule) {
-            options.module = arg;
-            haveModule = true;
-        } else {
-            err << "info: more than one module given ('" << arg << "')\n";
-            return std::nullopt;
-        }
+    if (options.haveModule) {
+        error = "more than one module given ('" + path + "')";
+        return false;
     }
-    if (!haveModule)
-        options.module = DefaultModulePath();
-    return options;
+    options.module = path;
+    options.haveModule = true;
+    return true;
+}
+
+const OptionTable<InfoOptions>& InfoOptionTable()
+{
+    static const OptionTable<InfoOptions> table = {
+        {{"MODULE", "", "the one built beside the host", "the plug-in module to read"}, TakeModule},
+        {{"--module", "FILE", "", "the same as MODULE"}, TakeModule},
+        {{"--bitmap", "FILE", "", "also write the tool button's bitmap as a Windows bitmap (.bmp)"},
+         [](InfoOptions& o, const std::string& v, std::string&) {
+             o.bitmap = v;
+             return true;
+         }},
+    };
+    return table;
 }
 
 void PrintDescription(const PluginModule& module, std::ostream& out)
@@ -92,22 +91,37 @@ int WriteBitmap(const PluginModule& module, const std::string& path, std::ostrea
 
 } // namespace
 
+const CommandInfo& InfoInfo()
+{
+    static const CommandInfo info = {
+        "info",
+        "print the plug-in module's description record and resources",
+        "Loads the module as the host does and prints its description record (name, vendor, the ids of its "
+        "bitmap and string) and its description string, read from the resources inside the module file.",
+        Describe(InfoOptionTable()),
+        "info --bitmap tool-button.bmp",
+    };
+    return info;
+}
+
 int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err)
 {
-    const std::optional<InfoOptions> options = ParseInfo(args, err);
-    if (!options) {
-        err << "usage: emberdrift-host info " << InfoUsage << '\n';
+    std::string error;
+    InfoOptions options;
+    if (!ReadOptions(InfoOptionTable(), args, options, error)) {
+        err << "info: " << error << '\n' << UsageLine(InfoInfo()) << '\n';
         return ExitUsage;
     }
-    std::string error;
-    const std::unique_ptr<PluginModule> module = PluginModule::Open(options->module, &error);
+    if (!options.haveModule)
+        options.module = DefaultModulePath();
+    const std::unique_ptr<PluginModule> module = PluginModule::Open(options.module, &error);
     if (!module) {
         err << "info: " << error << '\n';
         return ExitUsage; // as every subcommand answers a module that does not load
     }
     PrintDescription(*module, out);
     const bool complete = PrintDescriptionString(*module, out, err);
-    const int bitmap = options->bitmap ? WriteBitmap(*module, *options->bitmap, out, err) : ExitOk;
+    const int bitmap = options.bitmap ? WriteBitmap(*module, *options.bitmap, out, err) : ExitOk;
     return bitmap != ExitOk ? bitmap : complete ? ExitOk : ExitFailed;
 }
 

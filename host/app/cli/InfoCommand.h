@@ -4,11 +4,12 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "CommandOptions.h"
 
 namespace edhost {
 
 int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err);
 
-inline constexpr char InfoUsage[] = "[MODULE] [--bitmap FILE]";
+const CommandInfo& InfoInfo();
 
 } // namespace edhost

@@ -4,6 +4,7 @@
 // and each picture is named after its page: 0-emission.png, 1-flow.png, …
 #include "HeadlessCommands.h"
 
+#include "CommandHelp.h"
 #include "HeadlessHost.h"
 #include "OutputPaths.h"
 #include "PngWriter.h"
@@ -23,27 +24,22 @@ struct PanelOptions {
     std::string module = DefaultModulePath();
 };
 
-std::optional<PanelOptions> ParsePanel(const Arguments& args, std::string& error)
+const OptionTable<PanelOptions>& PanelOptionTable()
 {
-    PanelOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool takesValue = args[i] == "--png" || args[i] == "--module";
-        if (!takesValue) {
-            error = "unknown option '" + args[i] + "'";
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            error = args[i] + " needs a value";
-            return std::nullopt;
-        }
-        (args[i] == "--png" ? options.dir : options.module) = args[i + 1];
-        ++i;
-    }
-    if (options.dir.empty()) {
-        error = "say where the pictures go: --png DIR";
-        return std::nullopt;
-    }
-    return options;
+    static const OptionTable<PanelOptions> table = {
+        {{"--png", "DIR", "", "the folder the pictures go to (made when missing, inside one that exists)",
+          Presence::Required},
+         [](PanelOptions& o, const std::string& v, std::string&) {
+             o.dir = v;
+             return true;
+         }},
+        {{"--module", "FILE", "the one built beside the host", "the plug-in module to load"},
+         [](PanelOptions& o, const std::string& v, std::string&) {
+             o.module = v;
+             return true;
+         }},
+    };
+    return table;
 }
 
 std::string PictureName(int page, const QString& caption)
@@ -86,31 +82,44 @@ int WritePages(QWidget* window, const std::string& dir, std::ostream& out, std::
 
 } // namespace
 
+const CommandInfo& PanelInfo()
+{
+    static const CommandInfo info = {
+        "panel",
+        "write a picture of the tool window on each of its pages",
+        "Without a display: opens the tool window in the stand-in host, turns to each of its seven pages and "
+        "writes what it shows as DIR/0-emission.png, 1-flow.png, ... 6-material.png.",
+        Describe(PanelOptionTable()),
+        "panel --png panel-pictures",
+    };
+    return info;
+}
+
 int RunPanel(const Arguments& args, std::ostream& out, std::ostream& err)
 {
     std::string error;
-    const std::optional<PanelOptions> options = ParsePanel(args, error);
-    if (!options) {
-        err << "panel: " << error << "\nusage: emberdrift-host panel " << PanelUsage << '\n';
+    PanelOptions options;
+    if (!ReadOptions(PanelOptionTable(), args, options, error)) {
+        err << "panel: " << error << '\n' << UsageLine(PanelInfo()) << '\n';
         return ExitUsage;
     }
     bool created = false;
-    if (!PrepareFolder(options->dir, created, error)) {
+    if (!PrepareFolder(options.dir, created, error)) {
         err << "panel: " << error << '\n';
         return ExitUsage;
     }
     HeadlessHost host(false);
-    if (!host.LoadModule(options->module, error)) {
+    if (!host.LoadModule(options.module, error)) {
         err << "panel: " << error << '\n';
         return ExitUsage;
     }
     QWidget* window = host.OpenToolWindow(error);
-    const int status = window == nullptr ? ExitFailed : WritePages(window, options->dir, out, error);
+    const int status = window == nullptr ? ExitFailed : WritePages(window, options.dir, out, error);
     if (status != ExitOk) {
         err << "panel: " << error << '\n';
         std::error_code ignored;
         if (created)
-            std::filesystem::remove(options->dir, ignored); // only when it stayed empty
+            std::filesystem::remove(options.dir, ignored); // only when it stayed empty
     }
     return status;
 }

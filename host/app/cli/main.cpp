@@ -1,6 +1,7 @@
 // emberdrift-host: the stand-in host application. Each subcommand is one
-// way to run it; those that later work brings are missing from the table
-// until then.
+// way to run it: a row of the table below with its name, the function that
+// runs it and its CommandInfo (what it does, its option table, an example),
+// from which `COMMAND --help` is printed.
 #include "CommandLine.h"
 #include "GuiCommand.h"
 #include "HeadlessCommands.h"
@@ -16,11 +17,11 @@ int main(int argc, char** argv)
     // returning it to the system each time costs a quarter of a frame.
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const std::vector<edhost::Subcommand> subcommands = {
-        {"record", edhost::RunRecord, edhost::RecordUsage},
-        {"preview", edhost::RunPreview, edhost::PreviewUsage},
-        {"info", edhost::RunInfo, edhost::InfoUsage},
-        {"panel", edhost::RunPanel, edhost::PanelUsage},
-        {"gui", edgui::RunGui, edgui::GuiUsage},
+        {"record", edhost::RunRecord, edhost::RecordInfo},
+        {"preview", edhost::RunPreview, edhost::PreviewInfo},
+        {"gui", edgui::RunGui, edgui::GuiInfo},
+        {"info", edhost::RunInfo, edhost::InfoInfo},
+        {"panel", edhost::RunPanel, edhost::PanelInfo},
     };
     return edhost::RunSubcommand(subcommands, edhost::Arguments(argv + 1, argv + argc), std::cout, std::cerr);
 }

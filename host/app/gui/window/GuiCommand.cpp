@@ -1,5 +1,6 @@
 #include "GuiCommand.h"
 
+#include "CommandHelp.h"
 #include "GuiScenario.h"
 #include "HostWindow.h"
 #include "PluginModule.h"
@@ -94,7 +95,7 @@ int RunGui(const edhost::Arguments& args, std::ostream& out, std::ostream& err)
     std::string error;
     const std::optional<GuiOptions> options = ParseGuiOptions(args, error);
     if (!options) {
-        err << "emberdrift-host gui: " << error << "\nusage: emberdrift-host gui " << GuiUsage << '\n';
+        err << "emberdrift-host gui: " << error << '\n' << edhost::UsageLine(GuiInfo()) << '\n';
         return edhost::ExitUsage;
     }
     if (!HasDisplay(error)) {
