@@ -141,10 +141,10 @@ void PrintControlsJson(const std::vector<ControlEntry>& controls, std::ostream& 
         item["enabled"] = entry.enabled;
         const ControlRole* role = RoleOf(entry.name);
         item["drives"] = role != nullptr ? role->drives : "";
-        item["shows"] = role == nullptr                                  ? "unknown"
+        item["shows"] = role == nullptr                           ? "unknown"
                         : role->shows == EffectShows::Everywhere  ? "everywhere"
                         : role->shows == EffectShows::PreviewOnly ? "preview"
-                                                                         : "nowhere";
+                                                                  : "nowhere";
         list.push_back(item);
     }
     out << list.dump(2) << '\n';

@@ -8,11 +8,13 @@
 #include "HeadlessHost.h"
 #include "OutputPaths.h"
 #include "PngWriter.h"
+#include "QuotedPath.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
 
 #include <filesystem>
+#include <vector>
 
 namespace edhost {
 
@@ -48,7 +50,8 @@ std::string PictureName(int page, const QString& caption)
     return std::to_string(page) + "-" + name.toStdString() + ".png";
 }
 
-bool WritePages(QWidget* window, const std::string& dir, std::ostream& out, std::string& error)
+// The pictures' names, in page order, or false with `error` saying why.
+bool WritePages(QWidget* window, const std::string& dir, std::vector<std::string>& names, std::string& error)
 {
     auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     if (pages == nullptr) {
@@ -60,13 +63,23 @@ bool WritePages(QWidget* window, const std::string& dir, std::ostream& out, std:
     for (int page = 0; page < pages->count() && written; ++page) {
         pages->setCurrentIndex(page);
         QCoreApplication::processEvents(); // the page lays itself out and paints once
-        const std::string path = (std::filesystem::path(dir) / PictureName(page, pages->tabText(page))).string();
-        written = WritePngAtomically(window->grab().toImage(), path, error);
+        const std::string name = PictureName(page, pages->tabText(page));
+        written = WritePngAtomically(window->grab().toImage(), (std::filesystem::path(dir) / name).string(), error);
         if (written)
-            out << path << '\n';
+            names.push_back(name);
     }
     pages->setCurrentIndex(shown);
     return written;
+}
+
+// "panel: wrote 7 pictures of the tool window, one a page, to 'DIR': 0-emission.png, ..."
+std::string Summary(const std::string& dir, const std::vector<std::string>& names)
+{
+    std::string text = "panel: wrote " + std::to_string(names.size()) +
+                       " pictures of the tool window, one a page, to " + edexport::QuotedPath(dir) + ":";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? " " : ", ") + names[i];
+    return text;
 }
 
 } // namespace
@@ -84,7 +97,7 @@ const CommandInfo& PanelInfo()
     return info;
 }
 
-int RunPanel(const Arguments& args, std::ostream& out, std::ostream& err)
+int RunPanel(const Arguments& args, std::ostream&, std::ostream& err)
 {
     std::string error;
     PanelOptions options;
@@ -103,10 +116,12 @@ int RunPanel(const Arguments& args, std::ostream& out, std::ostream& err)
         return ExitUsage;
     }
     QWidget* window = host.OpenToolWindow(error);
-    if (window == nullptr || !WritePages(window, options.dir, out, error)) {
+    std::vector<std::string> names;
+    if (window == nullptr || !WritePages(window, options.dir, names, error)) {
         err << "panel: " << error << '\n';
         return ExitFailed;
     }
+    err << Summary(options.dir, names) << '\n';
     return ExitOk;
 }
 

@@ -8,6 +8,7 @@
 #include "ProgressBar.h"
 #include "QuotedPath.h"
 #include "RunButtons.h"
+#include "RunSummary.h"
 #include "ScenarioDriver.h"
 #include "ScenarioFile.h"
 #include "StopSignals.h"
@@ -25,15 +26,6 @@
 namespace edhost {
 
 namespace {
-
-std::string Megabytes(const std::string& path)
-{
-    std::error_code failed;
-    const auto bytes = std::filesystem::file_size(path, failed);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", failed ? 0.0 : double(bytes) / (1024.0 * 1024.0));
-    return text;
-}
 
 class HeadlessRun {
 public:
@@ -188,15 +180,13 @@ int HeadlessRun::Run()
 
 int HeadlessRun::Finish()
 {
-    const double seconds = progress_.Elapsed();
-    char timing[96];
-    std::snprintf(timing, sizeof timing, "%d frame%s in %.1f s (%.1f frames per second)", framesDone_,
-                  framesDone_ == 1 ? "" : "s", seconds, progress_.FramesPerSecond());
+    const double frameRate = tsxAnimGetBaseFramerate();
     std::string error;
     if (!record_) {
         const int written = pictures_->Written();
-        progress_.Finish(std::string("preview: ") + timing + "; wrote " + std::to_string(written) +
-                         (written == 1 ? " picture to " : " pictures to ") + options_.pngDir);
+        progress_.Finish("preview: " + FramesRun(framesDone_, frameRate, progress_.Elapsed()) + "; wrote " +
+                         std::to_string(written) + (written == 1 ? " picture to " : " pictures to ") +
+                         edexport::QuotedPath(options_.pngDir));
         return ExitOk;
     }
     ExportOptions exportOptions;
@@ -209,8 +199,9 @@ int HeadlessRun::Finish()
         return Fail(ExitUsage, error);
     if (!options_.keysDump.empty() && !WriteKeysDump(options_.keysDump, error))
         return Fail(ExitFailed, error);
-    progress_.Finish(std::string("record: ") + timing + "; wrote " + edexport::QuotedPath(options_.output) + " (" +
-                     Megabytes(options_.output) + ")");
+    // The time the frames and the file took together.
+    progress_.Finish("record: " + FramesRun(framesDone_, frameRate, progress_.Elapsed()) + "; wrote " +
+                     WrittenFiles(options_.output));
     return ExitOk;
 }
 
