@@ -214,4 +214,37 @@ TEST(CommandHelp, AWrongCommandLineIsFollowedByTheUsageLineUnderTheScriptsName)
     EXPECT_EQ(host.readAllStandardOutput().toStdString(), "");
 }
 
+// The script's own commands answer --help themselves, without building,
+// and leave the runners' own help behind "--".
+TEST(CommandHelp, TheScriptAnswersForTestAndBenchItself)
+{
+    const auto script = [](const QStringList& args) {
+        QProcess run;
+        run.start(QStringLiteral("bash"), QStringList{QStringLiteral(EMBERDRIFT_SOURCE_DIR "/emberdrift")} + args);
+        run.waitForFinished(60000);
+        return HostRun{run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1,
+                       run.readAllStandardOutput().toStdString(), run.readAllStandardError().toStdString()};
+    };
+    const struct {
+        QStringList args;
+        std::vector<std::string> tells;
+    } cases[] = {
+        {{"test", "--help"},
+         {"-L soak", "EMBERDRIFT_SANITIZED=0", "EMBERDRIFT_FUZZ_SECONDS=N", "test -- --help", "example:"}},
+        {{"bench", "-h"}, {"--benchmark_filter=REGEX", "bench -- --help", "five times", "example:"}},
+        {{"build", "--help"}, {"EMBERDRIFT_BUILD", "example:"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const HostRun run = script(c.args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::string command = c.args.front().toStdString();
+        EXPECT_NE(run.out.find("emberdrift " + command), std::string::npos) << run.out;
+        for (const std::string& told : c.tells)
+            EXPECT_NE(run.out.find(told), std::string::npos) << told;
+        EXPECT_EQ(script({QStringLiteral("help"), c.args.front()}).out, run.out);
+    }
+}
+
 } // namespace
