@@ -78,7 +78,7 @@ const std::vector<Turn> Turns = {
     {"RotateXKnob", "0.2"},
     {"RotateYKnob", "0.2"},
     {"RotateZKnob", "0.2"},
-    {"RotationJitterKnob", "1"},
+    {"RotationJitterKnob", "1", {"RotateXKnob=0.2"}},
     {"RedTrack0", "20"},
     {"GreenTrack0", "200"},
     {"BlueTrack0", "200"},
