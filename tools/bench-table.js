@@ -123,6 +123,16 @@ const FIGURES = [
     unit: 'MB',
     max: 400,
   },
+  ...[['300', 8], ['800', 20]].map(([count, max]) => ({
+    what: 'metaballs polygonised, one frame',
+    size: `${count} primitives`,
+    program: 'bench-metaball',
+    run: `BM_MetaballFountain/primitives:${count}`,
+    field: 'real_time',
+    scale: 1000,
+    unit: 'ms',
+    max,
+  })),
   {
     what: 'web page: load to first frame',
     size: 'default recording, headless Chromium',

@@ -110,6 +110,16 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
         {"a shatter before the preview runs", preview + QStringList{"--scenario", early},
          "preview: " + early.toStdString() + ":2: actions[0].click: Shatter runs a preview of its own: click it at "
                                              "frame 1 or later"},
+        {"a contact sheet that is no PNG", record + QStringList{"--contact-sheet", dir.filePath("sheet.jpg")},
+         "record: --contact-sheet writes a PNG picture: the file name must end in .png, not '" + folder + "/sheet.jpg'"},
+        {"a contact sheet in a folder that is missing", record + QStringList{"--contact-sheet", notes + "/sheet.png"},
+         "record: cannot write '" + notes.toStdString() + "/sheet.png': no folder"},
+        {"no frames for the contact sheet", record + QStringList{"--sheet-frames", "0"},
+         "record: --sheet-frames takes a whole number from 1 to 1000, not '0'"},
+        {"a picture past the run's end", record + QStringList{"--picture", dir.filePath("p.png"), "--picture-at", "4"},
+         "record: --picture-at 4 is past the run's last frame, 3"},
+        {"a preview with nothing to write", {"preview", "--frames", "4"},
+         "preview: nothing to write: give --png DIR, --contact-sheet FILE.png or --picture FILE.png"},
         {"a preview whose setting fails between frames", preview + QStringList{"--scenario", late},
          "preview: " + late.toStdString() + ":3: actions[0].set.RedTrack0: RedTrack0 takes a whole number"},
     };
