@@ -1,0 +1,126 @@
+// The scenarios of examples/, run as a user runs them: each one records
+// (or, a shatter, previews) without a fault, its recording passes the glTF
+// validator and holds particles that move, and each has its line in
+// examples/README.md and its picture in the gallery.
+#include "HeadlessTestSupport.h"
+#include "ScenarioFile.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::filesystem::path Examples = std::filesystem::path(EMBERDRIFT_SOURCE_DIR) / "examples";
+const std::filesystem::path Docs = std::filesystem::path(EMBERDRIFT_SOURCE_DIR) / "docs";
+
+std::vector<std::string> ExampleNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Examples))
+        if (entry.path().extension() == ".json")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string TextOf(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A shatter runs a preview of its own, so a scenario that clicks it can
+// only be previewed.
+bool ClicksShatter(const nlohmann::json& scenario)
+{
+    for (const nlohmann::json& action : scenario.value("actions", nlohmann::json::array())) {
+        const nlohmann::json click = action.value("click", nlohmann::json());
+        if (click == "Shatter" || (click.is_array() && std::find(click.begin(), click.end(), "Shatter") != click.end()))
+            return true;
+    }
+    return false;
+}
+
+// Nodes whose translation is animated: the particles, and whatever the
+// scenario moves.
+std::size_t MovingNodes(const tinygltf::Model& model)
+{
+    std::vector<int> nodes;
+    for (const tinygltf::Animation& animation : model.animations)
+        for (const tinygltf::AnimationChannel& channel : animation.channels)
+            if (channel.target_path == "translation")
+                nodes.push_back(channel.target_node);
+    std::sort(nodes.begin(), nodes.end());
+    return std::size_t(std::unique(nodes.begin(), nodes.end()) - nodes.begin());
+}
+
+class Example : public ::testing::TestWithParam<std::string> {};
+
+TEST(Examples, ThereAreTheScenariosTheReadmePromises)
+{
+    const std::vector<std::string> names = ExampleNames();
+    EXPECT_GE(names.size(), 7u);
+    for (const char* name : {"fountain", "comet", "smoke", "swarm", "metaballs", "custom-shape", "shatter"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+// The fountain of examples/ is the one a plain `record` runs, so that the
+// picture in the gallery is the one a new user gets first.
+TEST(Examples, TheFountainIsTheBuiltInOne)
+{
+    EXPECT_EQ(nlohmann::json::parse(TextOf(Examples / "fountain.json")),
+              nlohmann::json::parse(edhost::BuiltinScenarioText("fountain")));
+}
+
+TEST_P(Example, RunsAndShowsInTheReadmeAndTheGallery)
+{
+    const std::string name = GetParam();
+    const std::filesystem::path file = Examples / (name + ".json");
+    const nlohmann::json scenario = ReadJson(file.string());
+    ASSERT_TRUE(scenario.contains("description")) << "an example says what it shows";
+
+    EXPECT_NE(TextOf(Examples / "README.md").find("`" + name + ".json`"), std::string::npos)
+        << "examples/README.md has no line for " << name;
+    EXPECT_NE(TextOf(Docs / "gallery.md").find("gallery/" + name + ".png"), std::string::npos)
+        << "docs/gallery.md shows no picture of " << name;
+    EXPECT_FALSE(QImage(QString::fromStdString((Docs / "gallery" / (name + ".png")).string())).isNull())
+        << "docs/gallery/" << name << ".png is missing: run tools/make-gallery.sh";
+
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    const QString scenarioPath = QString::fromStdString(file.string());
+    if (ClicksShatter(scenario)) {
+        const HostRun run = RunHost({"preview", "--quiet", "--scenario", scenarioPath, "--picture", picture});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_FALSE(QImage(picture).isNull());
+        return;
+    }
+    const std::string glb = dir.filePath(QStringLiteral("example.glb")).toStdString();
+    const HostRun run = RunHost({"record", "--quiet", "--scenario", scenarioPath, "-o", QString::fromStdString(glb)});
+    ASSERT_EQ(run.code, 0) << run.err;
+
+    tinygltf::Model model;
+    std::string error;
+    ASSERT_TRUE(LoadGlb(glb, model, error)) << error;
+    EXPECT_GE(MovingNodes(model), 20u) << "a recording of " << name << " with hardly a particle in flight";
+
+    if (!ValidatorAvailable())
+        GTEST_SKIP() << "the glTF validator is not installed (./emberdrift installs it in tools/node_modules): "
+                     << name << " ran but is not validated";
+    std::string report;
+    EXPECT_EQ(Validate(glb, report), 0) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Example, ::testing::ValuesIn(ExampleNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+} // namespace
