@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -59,6 +60,37 @@ std::size_t MovingNodes(const tinygltf::Model& model)
     return std::size_t(std::unique(nodes.begin(), nodes.end()) - nodes.begin());
 }
 
+// The colour of the scenario's selected object, the one a shatter breaks.
+QColor SelectedColour(const nlohmann::json& scenario)
+{
+    for (const nlohmann::json& object : scenario.value("objects", nlohmann::json::array()))
+        if (object.value("select", false) && object.contains("color"))
+            return QColor(object["color"][0].get<int>(), object["color"][1].get<int>(), object["color"][2].get<int>());
+    return {};
+}
+
+// How wide, in pixels, the part of the picture is that shows the colour
+// (lit or shaded: the same direction in RGB, brighter than the dark).
+int WidthIn(const QImage& picture, const QColor& colour)
+{
+    const double r = colour.redF(), g = colour.greenF(), b = colour.blueF();
+    const double length = std::sqrt(r * r + g * g + b * b);
+    int left = picture.width(), right = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const double pr = pixel.redF(), pg = pixel.greenF(), pb = pixel.blueF();
+            const double size = std::sqrt(pr * pr + pg * pg + pb * pb);
+            if (size < 0.15 || length == 0)
+                continue;
+            if ((pr * r + pg * g + pb * b) / (size * length) > 0.985) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right < left ? 0 : right - left + 1;
+}
+
 class Example : public ::testing::TestWithParam<std::string> {};
 
 TEST(Examples, ThereAreTheScenariosTheReadmePromises)
@@ -92,12 +124,22 @@ TEST_P(Example, RunsAndShowsInTheReadmeAndTheGallery)
         << "docs/gallery/" << name << ".png is missing: run tools/make-gallery.sh";
 
     QTemporaryDir dir;
-    const QString picture = dir.filePath(QStringLiteral("picture.png"));
     const QString scenarioPath = QString::fromStdString(file.string());
     if (ClicksShatter(scenario)) {
-        const HostRun run = RunHost({"preview", "--quiet", "--scenario", scenarioPath, "--picture", picture});
+        // The first and the last frame: the whole object, then its slabs
+        // spread apart.
+        const int frames = scenario.value("frames", 120);
+        const QString pictures = dir.filePath(QStringLiteral("frames"));
+        const HostRun run = RunHost({"preview", "--quiet", "--scenario", scenarioPath, "--png", pictures, "--every",
+                                     QString::number(frames - 1)});
         ASSERT_EQ(run.code, 0) << run.err;
-        EXPECT_FALSE(QImage(picture).isNull());
+        const QColor colour = SelectedColour(scenario);
+        const int before = WidthIn(QImage(pictures + "/frame-0000.png"), colour);
+        const int after =
+            WidthIn(QImage(pictures + QStringLiteral("/frame-%1.png").arg(frames - 1, 4, 10, QChar('0'))), colour);
+        EXPECT_GT(before, 20) << "the object to shatter is not in the first picture";
+        EXPECT_GT(after, before * 3 / 2) << "the slabs of " << name << " do not spread: " << before << " to " << after
+                                         << " pixels wide";
         return;
     }
     const std::string glb = dir.filePath(QStringLiteral("example.glb")).toStdString();
@@ -110,8 +152,8 @@ TEST_P(Example, RunsAndShowsInTheReadmeAndTheGallery)
     EXPECT_GE(MovingNodes(model), 20u) << "a recording of " << name << " with hardly a particle in flight";
 
     if (!ValidatorAvailable())
-        GTEST_SKIP() << "the glTF validator is not installed (./emberdrift installs it in tools/node_modules): "
-                     << name << " ran but is not validated";
+        GTEST_SKIP() << "the glTF validator is not installed (./emberdrift installs it in tools/node_modules): " << name
+                     << " ran but is not validated";
     std::string report;
     EXPECT_EQ(Validate(glb, report), 0) << report;
 }
