@@ -31,8 +31,7 @@ bool Log(Taken& taken, const char* name, const std::string& value)
 }
 
 const OptionTable<Taken> Table = {
-    {{"FILE", "", "", "an operand"},
-     [](Taken& t, const std::string& v, std::string&) { return Log(t, "FILE", v); }},
+    {{"FILE", "", "", "an operand"}, [](Taken& t, const std::string& v, std::string&) { return Log(t, "FILE", v); }},
     {{"-o, --output", "OUT", "", "where it goes", Presence::Required},
      [](Taken& t, const std::string& v, std::string&) { return Log(t, "-o", v); }},
     {{"--count", "N", "3", "how many"},
@@ -45,7 +44,8 @@ const OptionTable<Taken> Table = {
      }},
     {{"--set", "K=V", "", "a setting", Presence::Repeated},
      [](Taken& t, const std::string& v, std::string&) { return Log(t, "--set", v); }},
-    {{"--quiet", "", "", "a switch"}, [](Taken& t, const std::string& v, std::string&) { return Log(t, "--quiet", v); }},
+    {{"--quiet", "", "", "a switch"},
+     [](Taken& t, const std::string& v, std::string&) { return Log(t, "--quiet", v); }},
 };
 
 TEST(CommandOptions, TheReaderTakesWhatTheTableDeclaresInTheOrderGiven)
@@ -180,8 +180,7 @@ TEST(CommandHelp, EveryCommandTellsWhatItDoesItsOptionsAndAnExample)
                           std::string::npos)
                     << name;
                 if (row.fallback[0] != '\0') {
-                    EXPECT_NE(run.out.find(std::string("(default: ") + row.fallback + ")"), std::string::npos)
-                        << name;
+                    EXPECT_NE(run.out.find(std::string("(default: ") + row.fallback + ")"), std::string::npos) << name;
                 }
             }
             EXPECT_NE(run.out.find("\nexample:\n  ./emberdrift " + std::string(command->example) + "\n"),
@@ -230,9 +229,10 @@ TEST(CommandHelp, TheScriptAnswersForTestAndBenchItself)
         std::vector<std::string> tells;
     } cases[] = {
         {{"test", "--help"},
-         {"-L soak", "EMBERDRIFT_SANITIZED=0", "EMBERDRIFT_FUZZ_SECONDS=N", "test -- --help", "example:"}},
+         {"-L soak", "EMBERDRIFT_SANITIZED=0", "EMBERDRIFT_FUZZ_SECONDS=N", "EMBERDRIFT_JOBS=N", "test -- --help",
+          "example:"}},
         {{"bench", "-h"}, {"--benchmark_filter=REGEX", "bench -- --help", "five times", "example:"}},
-        {{"build", "--help"}, {"EMBERDRIFT_BUILD", "example:"}},
+        {{"build", "--help"}, {"EMBERDRIFT_BUILD", "EMBERDRIFT_JOBS", "example:"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
