@@ -75,13 +75,15 @@ int WidthIn(const QImage& picture, const QColor& colour)
 {
     const double r = colour.redF(), g = colour.greenF(), b = colour.blueF();
     const double length = std::sqrt(r * r + g * g + b * b);
+    if (length == 0)
+        return 0;
     int left = picture.width(), right = -1;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QColor pixel = picture.pixelColor(x, y);
             const double pr = pixel.redF(), pg = pixel.greenF(), pb = pixel.blueF();
             const double size = std::sqrt(pr * pr + pg * pg + pb * pb);
-            if (size < 0.15 || length == 0)
+            if (size < 0.15)
                 continue;
             if ((pr * r + pg * g + pb * b) / (size * length) > 0.985) {
                 left = std::min(left, x);
@@ -96,7 +98,6 @@ class Example : public ::testing::TestWithParam<std::string> {};
 TEST(Examples, ThereAreTheScenariosTheReadmePromises)
 {
     const std::vector<std::string> names = ExampleNames();
-    EXPECT_GE(names.size(), 7u);
     for (const char* name : {"fountain", "comet", "smoke", "swarm", "metaballs", "custom-shape", "shatter"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
