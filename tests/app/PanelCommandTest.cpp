@@ -15,8 +15,8 @@ TEST(PanelCommand, PicturesEveryPageAndSaysSoInOneLine)
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> names = {"0-emission.png",   "1-flow.png",  "2-forces.png",  "3-effectors.png",
                                             "4-properties.png", "5-color.png", "6-material.png"};
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "panel: wrote 7 pictures of the tool window, one a page, to '" + pictures.toStdString() +
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "panel: wrote 7 pictures of the tool window, one a page, to '" + pictures.toStdString() +
                            "': 0-emission.png, 1-flow.png, 2-forces.png, 3-effectors.png, 4-properties.png, "
                            "5-color.png, 6-material.png\n");
     QSize size;

@@ -50,26 +50,36 @@ std::string PictureName(int page, const QString& caption)
     return std::to_string(page) + "-" + name.toStdString() + ".png";
 }
 
-// The pictures' names, in page order, or false with `error` saying why.
-bool WritePages(QWidget* window, const std::string& dir, std::vector<std::string>& names, std::string& error)
+// The exit status, and the pictures' names in page order. A picture that
+// cannot be written takes back those written before it (ExitUsage, as for
+// every output).
+int WritePages(QWidget* window, const std::string& dir, std::vector<std::string>& names, std::string& error)
 {
     auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     if (pages == nullptr) {
         error = "the tool window has no page control";
-        return false;
+        return ExitFailed;
     }
     const int shown = pages->currentIndex();
-    bool written = true;
-    for (int page = 0; page < pages->count() && written; ++page) {
+    std::vector<std::string> written;
+    bool failed = false;
+    for (int page = 0; page < pages->count() && !failed; ++page) {
         pages->setCurrentIndex(page);
         QCoreApplication::processEvents(); // the page lays itself out and paints once
         const std::string name = PictureName(page, pages->tabText(page));
-        written = WritePngAtomically(window->grab().toImage(), (std::filesystem::path(dir) / name).string(), error);
-        if (written)
+        const std::string path = (std::filesystem::path(dir) / name).string();
+        failed = !WritePngAtomically(window->grab().toImage(), path, error);
+        if (!failed) {
+            written.push_back(path);
             names.push_back(name);
+        }
     }
     pages->setCurrentIndex(shown);
-    return written;
+    std::error_code ignored;
+    if (failed)
+        for (const std::string& path : written)
+            std::filesystem::remove(path, ignored);
+    return failed ? ExitUsage : ExitOk;
 }
 
 // "panel: wrote 7 pictures of the tool window, one a page, to 'DIR': 0-emission.png, ..."
@@ -97,7 +107,7 @@ const CommandInfo& PanelInfo()
     return info;
 }
 
-int RunPanel(const Arguments& args, std::ostream&, std::ostream& err)
+int RunPanel(const Arguments& args, std::ostream& out, std::ostream& err)
 {
     std::string error;
     PanelOptions options;
@@ -117,12 +127,17 @@ int RunPanel(const Arguments& args, std::ostream&, std::ostream& err)
     }
     QWidget* window = host.OpenToolWindow(error);
     std::vector<std::string> names;
-    if (window == nullptr || !WritePages(window, options.dir, names, error)) {
+    const int status = window == nullptr ? ExitFailed : WritePages(window, options.dir, names, error);
+    if (status != ExitOk) {
         err << "panel: " << error << '\n';
-        return ExitFailed;
+        std::error_code ignored;
+        if (created)
+            std::filesystem::remove(options.dir, ignored); // only when it stayed empty
+        return status;
     }
-    err << Summary(options.dir, names) << '\n';
-    return ExitOk;
+    // The command's result, on the standard output, which is an output too.
+    out << Summary(options.dir, names) << '\n';
+    return status;
 }
 
 } // namespace edhost
