@@ -10,6 +10,7 @@
 #include "ProgressBar.h"
 #include "QuotedPath.h"
 #include "RunButtons.h"
+#include "RunSummary.h"
 #include "ScenarioDriver.h"
 #include "ScenarioFile.h"
 #include "SheetFrames.h"
@@ -28,15 +29,6 @@
 namespace edhost {
 
 namespace {
-
-std::string Megabytes(const std::string& path)
-{
-    std::error_code failed;
-    const auto bytes = std::filesystem::file_size(path, failed);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", failed ? 0.0 : double(bytes) / (1024.0 * 1024.0));
-    return text;
-}
 
 class HeadlessRun {
 public:
@@ -240,10 +232,7 @@ int HeadlessRun::Run()
 
 int HeadlessRun::Finish()
 {
-    const double seconds = progress_.Elapsed();
-    char timing[96];
-    std::snprintf(timing, sizeof timing, "%d frame%s in %.1f s (%.1f frames per second)", framesDone_,
-                  framesDone_ == 1 ? "" : "s", seconds, progress_.FramesPerSecond());
+    const double frameRate = tsxAnimGetBaseFramerate();
     std::string error;
     // Every output that cannot be written is ExitUsage.
     if (!pictures_->Complete(error))
@@ -251,7 +240,7 @@ int HeadlessRun::Finish()
     if (!record_) {
         if (!pictures_->PutInPlace(error))
             return Fail(ExitUsage, error);
-        progress_.Finish(Summary(timing));
+        progress_.Finish(Summary(FramesRun(framesDone_, frameRate, progress_.Elapsed())));
         return ExitOk;
     }
     ExportOptions exportOptions;
@@ -266,7 +255,8 @@ int HeadlessRun::Finish()
         return Fail(ExitUsage, error);
     if (!pictures_->PutInPlace(error))
         return Fail(ExitUsage, error);
-    progress_.Finish(Summary(timing));
+    // The time the frames and the file took together.
+    progress_.Finish(Summary(FramesRun(framesDone_, frameRate, progress_.Elapsed())));
     return ExitOk;
 }
 
@@ -274,7 +264,7 @@ std::string HeadlessRun::Summary(const std::string& timing) const
 {
     std::string written;
     if (record_)
-        written = edexport::QuotedPath(options_.output) + " (" + Megabytes(options_.output) + ")";
+        written = WrittenFiles(options_.output);
     const std::string pictures = pictures_->Written();
     if (!pictures.empty())
         written += (written.empty() ? "" : ", ") + pictures;
