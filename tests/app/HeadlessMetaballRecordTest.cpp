@@ -80,7 +80,7 @@ TEST(HeadlessMetaballRecord, TheGroupIsOneSurfaceAFrameEachShownAtItsFrameAlone)
     const std::vector<std::string> lines = Lines(recording.run.err);
     ASSERT_EQ(lines.size(), 1u) << recording.run.err;
     std::smatch counted;
-    ASSERT_TRUE(std::regex_search(lines[0], counted, std::regex(R"(\(([0-9.]+) MB, metaball surfaces: (\d+) meshes)")))
+    ASSERT_TRUE(std::regex_search(lines[0], counted, std::regex(R"(\([0-9.]+ [kMG]B; metaball surfaces: (\d+) meshes, [0-9.]+ M triangles\))")))
         << lines[0];
 
     const tinygltf::Model& model = recording.model;
@@ -93,7 +93,7 @@ TEST(HeadlessMetaballRecord, TheGroupIsOneSurfaceAFrameEachShownAtItsFrameAlone)
     ASSERT_EQ(groups.size(), 1u);
     const tinygltf::Node& group = model.nodes[groups[0]];
     ASSERT_GT(group.children.size(), std::size_t(kFrames / 2));
-    EXPECT_EQ(std::to_string(group.children.size()), counted[2].str());
+    EXPECT_EQ(std::to_string(group.children.size()), counted[1].str());
 
     // At each frame the one child named for it shows, and no other.
     const float rate = 30;

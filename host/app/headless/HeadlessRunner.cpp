@@ -10,6 +10,7 @@
 #include "ProgressBar.h"
 #include "QuotedPath.h"
 #include "RunButtons.h"
+#include "RunSummary.h"
 #include "ScenarioDriver.h"
 #include "ScenarioFile.h"
 #include "SheetFrames.h"
@@ -28,27 +29,6 @@
 namespace edhost {
 
 namespace {
-
-std::string Megabytes(const std::string& path)
-{
-    std::error_code failed;
-    const auto bytes = std::filesystem::file_size(path, failed);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", failed ? 0.0 : double(bytes) / (1024.0 * 1024.0));
-    return text;
-}
-
-// The metaball surfaces a recording holds, for its closing line.
-std::string SurfaceText(const ExportTotals& totals)
-{
-    if (totals.surfaceMeshes == 0)
-        return {};
-    char text[96];
-    std::snprintf(text, sizeof text, ", metaball surfaces: %llu mesh%s, %.2f M triangles",
-                  static_cast<unsigned long long>(totals.surfaceMeshes), totals.surfaceMeshes == 1 ? "" : "es",
-                  double(totals.surfaceTriangles) / 1e6);
-    return text;
-}
 
 class HeadlessRun {
 public:
@@ -76,7 +56,6 @@ private:
     bool PrepareOutput(std::string& error);
     bool OpenPictures(std::string& error);
     std::string Summary(const std::string& timing) const;
-    std::string SurfaceTotals() const { return SurfaceText(totals_); }
     void OpenHost();
     bool OpenToolWindow(std::string& error);
     bool PressRunButton(const char* name, Phase phase, std::string& error);
@@ -254,10 +233,7 @@ int HeadlessRun::Run()
 
 int HeadlessRun::Finish()
 {
-    const double seconds = progress_.Elapsed();
-    char timing[96];
-    std::snprintf(timing, sizeof timing, "%d frame%s in %.1f s (%.1f frames per second)", framesDone_,
-                  framesDone_ == 1 ? "" : "s", seconds, progress_.FramesPerSecond());
+    const double frameRate = tsxAnimGetBaseFramerate();
     std::string error;
     // Every output that cannot be written is ExitUsage.
     if (!pictures_->Complete(error))
@@ -265,7 +241,7 @@ int HeadlessRun::Finish()
     if (!record_) {
         if (!pictures_->PutInPlace(error))
             return Fail(ExitUsage, error);
-        progress_.Finish(Summary(timing));
+        progress_.Finish(Summary(FramesRun(framesDone_, frameRate, progress_.Elapsed())));
         return ExitOk;
     }
     ExportOptions exportOptions;
@@ -282,7 +258,8 @@ int HeadlessRun::Finish()
         return Fail(ExitUsage, error);
     if (!pictures_->PutInPlace(error))
         return Fail(ExitUsage, error);
-    progress_.Finish(Summary(timing));
+    // The time the frames and the file took together.
+    progress_.Finish(Summary(FramesRun(framesDone_, frameRate, progress_.Elapsed())));
     return ExitOk;
 }
 
@@ -290,7 +267,7 @@ std::string HeadlessRun::Summary(const std::string& timing) const
 {
     std::string written;
     if (record_)
-        written = edexport::QuotedPath(options_.output) + " (" + Megabytes(options_.output) + SurfaceTotals() + ")";
+        written = WrittenFiles(options_.output, SurfaceNote(totals_.surfaceMeshes, totals_.surfaceTriangles));
     const std::string pictures = pictures_->Written();
     if (!pictures.empty())
         written += (written.empty() ? "" : ", ") + pictures;
