@@ -1,5 +1,6 @@
 #include "HeadlessOptions.h"
 
+#include "MovieFrames.h"
 #include "ScenarioFile.h"
 
 #include <algorithm>
@@ -36,6 +37,26 @@ bool Refuse(std::string& error, const std::string& message)
 {
     error = message;
     return false;
+}
+
+// "1280x720": two even whole numbers up to the largest side.
+bool TakeMovieSize(HeadlessOptions& o, const std::string& v, std::string& e)
+{
+    const std::size_t x = v.find_first_of("xX");
+    const std::optional<int> width = x == std::string::npos ? std::nullopt : WholeNumber(v.substr(0, x), 2, 1 << 20);
+    const std::optional<int> height = x == std::string::npos ? std::nullopt : WholeNumber(v.substr(x + 1), 2, 1 << 20);
+    if (!width || !height)
+        return Refuse(e, "--movie-size takes WIDTHxHEIGHT in pixels, as 1280x720, not '" + v + "'");
+    if (*width % 2 != 0 || *height % 2 != 0)
+        return Refuse(e, "--movie-size " + v +
+                             ": the width and the height must be even (the movie's colours go "
+                             "in blocks of 2 x 2 pixels)");
+    if (*width > LargestMovieSide || *height > LargestMovieSide)
+        return Refuse(e, "--movie-size " + v + " is too large: at most " + std::to_string(LargestMovieSide) +
+                             " pixels a side");
+    o.movieWidth = *width;
+    o.movieHeight = *height;
+    return true;
 }
 
 // The options of both commands: what is run and how.
@@ -89,6 +110,20 @@ Table RunOptions()
              const std::optional<int> count = WholeNumber(v, 1, 1000);
              o.sheetFrames = count.value_or(0);
              return count || Refuse(e, "--sheet-frames takes a whole number from 1 to 1000, not '" + v + "'");
+         }},
+        {{"--movie", "FILE", "", "also a movie of every frame: .mp4 (H.264), .webm (VP9) or .gif"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             if (!MovieKindOf(v))
+                 return Refuse(e, "--movie writes .mp4, .webm or .gif, not '" + v + "'");
+             o.movie = v;
+             return true;
+         }},
+        {{"--movie-size", "WxH", "1280x720", "the movie's width and height in pixels, both even"}, TakeMovieSize},
+        {{"--movie-threads", "N", "as many as the cores", "threads of the movie's encoder"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             const std::optional<int> threads = WholeNumber(v, 1, 256);
+             o.movieThreads = threads.value_or(0);
+             return threads || Refuse(e, "--movie-threads takes a whole number from 1 to 256, not '" + v + "'");
          }},
         {{"--picture", "FILE.png", "", "also the picture of one frame (--picture-at)"},
          [](HeadlessOptions& o, const std::string& v, std::string&) {
@@ -210,8 +245,8 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(HeadlessMode mode, const Arg
     if (!ReadOptions(TableOf(mode), args, options, error))
         return std::nullopt;
     if (mode == HeadlessMode::Preview && options.pngDir.empty() && options.contactSheet.empty() &&
-        options.picture.empty()) {
-        error = "nothing to write: give --png DIR, --contact-sheet FILE.png or --picture FILE.png";
+        options.picture.empty() && options.movie.empty()) {
+        error = "nothing to write: give --png DIR, --movie FILE, --contact-sheet FILE.png or --picture FILE.png";
         return std::nullopt;
     }
     if (!options.picture.empty() && options.picture == options.contactSheet) {

@@ -4,6 +4,7 @@
 #include "GltfExport.h"
 #include "HeadlessHost.h"
 #include "KeysDump.h"
+#include "MovieFrames.h"
 #include "OutputPaths.h"
 #include "PictureFile.h"
 #include "PreviewFrames.h"
@@ -28,15 +29,6 @@
 namespace edhost {
 
 namespace {
-
-std::string Megabytes(const std::string& path)
-{
-    std::error_code failed;
-    const auto bytes = std::filesystem::file_size(path, failed);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", failed ? 0.0 : double(bytes) / (1024.0 * 1024.0));
-    return text;
-}
 
 class HeadlessRun {
 public:
@@ -132,6 +124,8 @@ bool HeadlessRun::PrepareOutput(std::string& error)
         return false;
     if (!options_.picture.empty() && !CheckPicturePath(options_.picture, "--picture", error))
         return false;
+    if (!options_.movie.empty() && !CheckMoviePath(options_.movie, error))
+        return false;
     if (record_)
         return CheckExportPath(options_.output, error) &&
                (options_.keysDump.empty() || CanWriteFile(options_.keysDump, error));
@@ -159,6 +153,16 @@ bool HeadlessRun::OpenPictures(std::string& error)
     }
     if (!options_.picture.empty())
         pictures_->Add(std::make_unique<FramePicture>(options_.picture, PictureFrame(), size));
+    if (!options_.movie.empty()) {
+        MovieSpec spec;
+        spec.kind = *MovieKindOf(options_.movie);
+        spec.width = options_.movieWidth;
+        spec.height = options_.movieHeight;
+        spec.frameRate = tsxAnimGetBaseFramerate();
+        spec.threads = options_.movieThreads;
+        pictures_->Add(std::make_unique<MovieFrames>(options_.movie, spec,
+                                                     [this](double fraction) { progress_.Step("movie", fraction); }));
+    }
     return pictures_->Open(error);
 }
 
@@ -198,6 +202,7 @@ int HeadlessRun::Run()
     std::string error;
     // A stop removes what is not yet in place and names the main output.
     const std::string& mainOutput = record_                          ? options_.output
+                                    : !options_.movie.empty()        ? options_.movie
                                     : !options_.contactSheet.empty() ? options_.contactSheet
                                                                      : options_.picture;
     if (!mainOutput.empty())

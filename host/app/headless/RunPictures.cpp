@@ -88,6 +88,9 @@ bool RunPictures::Open(std::string& error)
         }
         view.renderer = std::make_unique<ViewportRenderer>();
     }
+    for (const auto& sink : sinks_)
+        if (!sink->Open(error))
+            return false;
     return true;
 }
 

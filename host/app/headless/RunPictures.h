@@ -34,6 +34,8 @@ namespace edhost {
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
+    // Before the run: whatever must be ready before the first frame.
+    virtual bool Open(std::string&) { return true; }
     // The size of the pictures it takes.
     virtual QSize PictureSize() const = 0;
     // Whether it takes the picture of `frame` (counting from 0).
