@@ -218,7 +218,8 @@ bool PutGlbParts(PageWriter& page, const std::vector<std::uint8_t>& glb, const s
 } // namespace
 
 bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, std::string_view player,
-                  WebPageResult& result, std::string& error, const std::function<void(double)>& progress)
+                  WebPageResult& result, std::string& error, const std::function<void(double)>& progress,
+                  const std::string& name)
 {
     result = {};
     std::vector<std::uint8_t> glb;
@@ -229,7 +230,7 @@ bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, std::
     if (!ResolveOutputPath(htmlPath, out, error) || !file.OpenTemporary(out, error))
         return false;
     PageWriter page(file);
-    page.Put(PageHead(FileNameOf(glbPath), glb.size()));
+    page.Put(PageHead(name.empty() ? FileNameOf(glbPath) : name, glb.size()));
     PutGlbParts(page, glb, progress);
     page.Put("<script>");
     page.Put(ScriptBody(player));
@@ -251,9 +252,9 @@ bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, std::
 }
 
 bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, WebPageResult& result, std::string& error,
-                  const std::function<void(double)>& progress)
+                  const std::function<void(double)>& progress, const std::string& name)
 {
-    return WriteWebPage(glbPath, htmlPath, BuiltInPlayer(), result, error, progress);
+    return WriteWebPage(glbPath, htmlPath, BuiltInPlayer(), result, error, progress, name);
 }
 
 } // namespace edexport

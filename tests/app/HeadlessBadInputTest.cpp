@@ -100,6 +100,10 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
          "record: cannot write '" + notes.toStdString() + "/run.webm': no folder"},
         {"a movie into a folder", {"preview", "--frames", "4", "--movie", dir.filePath("a.mp4/")},
          "preview: --movie writes .mp4, .webm or .gif, not '"},
+        {"a web page that is no page", record + QStringList{"--html", dir.filePath("page.txt")},
+         "record: cannot write '" + folder + "/page.txt': a web page must end in .html or .htm"},
+        {"a web page in a folder that is missing", record + QStringList{"--html", notes + "/page.html"},
+         "record: cannot write '" + notes.toStdString() + "/page.html': no folder"},
         {"a preview whose setting fails between frames", preview + QStringList{"--scenario", late},
          "preview: " + late.toStdString() + ":3: actions[0].set.RedTrack0: RedTrack0 takes a whole number"},
     };

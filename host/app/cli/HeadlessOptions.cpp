@@ -118,12 +118,17 @@ Table RunOptions()
              o.movie = v;
              return true;
          }},
-        {{"--movie-size", "WxH", "1280x720", "the movie's width and height in pixels, both even"}, TakeMovieSize},
+        {{"--movie-size", "WxH", "1280x720", "the movie's size in pixels, both even"}, TakeMovieSize},
         {{"--movie-threads", "N", "as many as the cores", "threads of the movie's encoder"},
          [](HeadlessOptions& o, const std::string& v, std::string& e) {
              const std::optional<int> threads = WholeNumber(v, 1, 256);
              o.movieThreads = threads.value_or(0);
              return threads || Refuse(e, "--movie-threads takes a whole number from 1 to 256, not '" + v + "'");
+         }},
+        {{"--clean", "", "", "pictures and movies without the grid, the axes, the emitter and the force proxies"},
+         [](HeadlessOptions& o, const std::string&, std::string&) {
+             o.clean = true;
+             return true;
          }},
         {{"--picture", "FILE.png", "", "also the picture of one frame (--picture-at)"},
          [](HeadlessOptions& o, const std::string& v, std::string&) {
@@ -161,6 +166,11 @@ Table RecordOptions()
           "(Blender 3.4)"},
          [](HeadlessOptions& o, const std::string&, std::string&) {
              o.colourBands = true;
+             return true;
+         }},
+        {{"--html", "PAGE.html", "", "also the web page that plays the recording (view)"},
+         [](HeadlessOptions& o, const std::string& v, std::string&) {
+             o.html = v;
              return true;
          }},
         {{"--dump-keys", "FILE", "", "also the host's keys as JSON, for the tests"},
@@ -209,7 +219,8 @@ const CommandInfo& RecordInfo()
         "record the particle system headless into a glTF 2.0 file",
         "Without a display: loads the plug-in into the stand-in host, opens its tool window, sets up the scenario, "
         "applies each --set, presses Record, lets N frames record, presses Stop and writes the scene with its "
-        "animation as glTF 2.0. The run goes at machine speed on a simulated clock, paced as at the real rate. "
+        "animation as glTF 2.0; with --movie, --contact-sheet, --picture and --html also what the viewport shows "
+        "of it and its web page. The run goes at machine speed on a simulated clock, paced as at the real rate. "
         "Bad input stops it with one message and exit status 2 before anything is written.",
         Describe(TableOf(HeadlessMode::Record)),
         "record --frames 300 --set ParticleCombo=Spheres --set GravityKnob=0.3 -o sparks.glb",
@@ -223,8 +234,9 @@ const CommandInfo& PreviewInfo()
         "preview",
         "run the live preview headless and write the viewport as PNG frames",
         "Without a display: sets up the scenario as record does, presses Start instead of Record and writes the "
-        "viewport, drawn through EGL, as DIR/frame-0000.png, frame-0010.png, ... The camera is the scenario's, or "
-        "one that frames the scene and the particles' flight.",
+        "viewport, drawn through EGL, as DIR/frame-0000.png, frame-0010.png, ..., as a movie, as a contact sheet "
+        "or as the picture of one frame. The camera is the scenario's, or one that frames the scene and the "
+        "particles' flight.",
         Describe(TableOf(HeadlessMode::Preview)),
         "preview --frames 100 --png frames --every 10",
     };

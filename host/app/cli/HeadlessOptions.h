@@ -38,6 +38,8 @@ struct HeadlessOptions {
     int movieWidth = 1280;
     int movieHeight = 720;
     int movieThreads = 0; // 0: the encoder chooses
+    bool clean = false;   // pictures without the grid, the axes, the emitter and the force proxies
+    std::string html;     // record: the web page of the recording
 };
 
 const CommandInfo& RecordInfo();

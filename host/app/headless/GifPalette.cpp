@@ -179,8 +179,8 @@ bool GifPalette::MapFrames(const std::function<bool(AVFrame*, std::string&)>& ta
     if (!TakePalette(palette.get(), error) || !BuildMapper(palette.get(), error))
         return false;
     palette->pts = 0;
-    if (Failed(av_buffersrc_add_frame_flags(mapper_->palette, palette.get(), AV_BUFFERSRC_FLAG_KEEP_REF),
-               "paletteuse", error) ||
+    if (Failed(av_buffersrc_add_frame_flags(mapper_->palette, palette.get(), AV_BUFFERSRC_FLAG_KEEP_REF), "paletteuse",
+               error) ||
         Failed(av_buffersrc_add_frame_flags(mapper_->palette, nullptr, 0), "paletteuse", error))
         return false;
     rgba->format = AV_PIX_FMT_RGBA;
@@ -203,8 +203,8 @@ bool GifPalette::MapFrames(const std::function<bool(AVFrame*, std::string&)>& ta
     };
     for (std::size_t i = 0; i < kept_.size(); ++i) {
         if (!Restore(i, rgba.get(), error) ||
-            Failed(av_buffersrc_add_frame_flags(mapper_->frames, rgba.get(), AV_BUFFERSRC_FLAG_KEEP_REF),
-                   "paletteuse", error) ||
+            Failed(av_buffersrc_add_frame_flags(mapper_->frames, rgba.get(), AV_BUFFERSRC_FLAG_KEEP_REF), "paletteuse",
+                   error) ||
             !drain(false))
             return false;
         kept_[i] = QByteArray(); // done with: its memory goes
