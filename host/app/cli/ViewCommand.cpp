@@ -87,8 +87,8 @@ int RunView(const Arguments& args, std::ostream&, std::ostream& err)
     edexport::StopOnSignals("view", options.page);
     ProgressBar progress(err, "view", options.quiet, isatty(STDERR_FILENO) == 1);
     PageResult page;
-    if (!WriteRecordingPage(options.recording, options.page,
-                            [&progress](double fraction) { progress.Step("page", fraction); }, page, error)) {
+    const auto step = [&progress](double fraction) { progress.Step("page", fraction); };
+    if (!WriteRecordingPage(options.recording, options.page, step, page, error)) {
         progress.Clear();
         err << "view: " << error << '\n';
         return page.refused ? ExitUsage : ExitFailed;

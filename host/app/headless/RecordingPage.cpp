@@ -16,9 +16,9 @@ namespace {
 
 bool EndsWithNoCase(const std::string& text, const std::string& end)
 {
-    return text.size() >= end.size() &&
-           std::equal(end.rbegin(), end.rend(), text.rbegin(),
-                      [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
+    return text.size() >= end.size() && std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char lower, char c) {
+               return std::tolower(static_cast<unsigned char>(c)) == lower;
+           });
 }
 
 } // namespace
@@ -58,8 +58,8 @@ bool WriteRecordingPage(const std::string& recording, const std::string& page,
 }
 
 bool WriteScenePage(const std::string& recording, const ExportOptions& options, const std::string& page,
-                    const ProgressFn& exportProgress, const std::function<void(double)>& progress,
-                    PageResult& result, std::string& error)
+                    const ProgressFn& exportProgress, const std::function<void(double)>& progress, PageResult& result,
+                    std::string& error)
 {
     if (edexport::FileKindOf(recording) == edexport::FileKind::Glb)
         return WriteRecordingPage(recording, page, progress, result, error);

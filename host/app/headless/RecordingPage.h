@@ -35,7 +35,7 @@ bool WriteRecordingPage(const std::string& recording, const std::string& page,
 // written to `recording` (.glb or .gltf): the glb itself, or one made for
 // the page. `exportProgress` follows that extra export.
 bool WriteScenePage(const std::string& recording, const ExportOptions& options, const std::string& page,
-                    const ProgressFn& exportProgress, const std::function<void(double)>& progress,
-                    PageResult& result, std::string& error);
+                    const ProgressFn& exportProgress, const std::function<void(double)>& progress, PageResult& result,
+                    std::string& error);
 
 } // namespace edhost
