@@ -5,6 +5,8 @@
 #include "AppTestSupport.h"
 #include "HeadlessTestSupport.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 std::string ReadAll(const std::string& path)
@@ -44,6 +46,11 @@ TEST(ViewCommand, WhatItCannotTakeIsRefusedAndNothingIsWritten)
     QTemporaryDir dir;
     const QString notGlb = QString::fromStdString(WriteText(dir, "notes.glb", "not a recording\n"));
     const std::string folder = dir.path().toStdString();
+    // A reader that waited on these would never end: a FIFO with no writer, a
+    // device with no end.
+    QTemporaryDir elsewhere;
+    const std::string fifo = InDir(elsewhere, "pipe.glb");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         const char* what;
         QStringList args;
@@ -52,6 +59,10 @@ TEST(ViewCommand, WhatItCannotTakeIsRefusedAndNothingIsWritten)
         {"no recording", {}, "view: missing REC.glb"},
         {"a recording that is not there", {dir.filePath("none.glb")}, "view: cannot read " + folder + "/none.glb"},
         {"a file that is no glb", {notGlb}, "view: " + folder + "/notes.glb is not a glb file"},
+        {"a FIFO", {QString::fromStdString(fifo), "-o", dir.filePath("pipe.html")},
+         "view: cannot read " + fifo + ": it is a FIFO, not a regular file"},
+        {"a device", {"/dev/zero", "-o", dir.filePath("zero.html")},
+         "view: cannot read /dev/zero: it is a device, not a regular file"},
         {"a page that is no page", {notGlb, "-o", dir.filePath("page.txt")},
          "view: cannot write '" + folder + "/page.txt': a web page must end in .html or .htm"},
         {"a page in a folder that is missing", {notGlb, "-o", dir.filePath("no/page.html")},

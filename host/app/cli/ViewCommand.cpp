@@ -91,7 +91,7 @@ int RunView(const Arguments& args, std::ostream&, std::ostream& err)
     if (!WriteRecordingPage(options.recording, options.page, step, page, error)) {
         progress.Clear();
         err << "view: " << error << '\n';
-        return page.refused ? ExitUsage : ExitFailed;
+        return ExitUsage; // a recording it cannot take, or a page it cannot write
     }
     progress.Finish("view: wrote " + edexport::QuotedPath(options.page) + " (" + Megabytes(options.page) + ")");
     if (!page.warning.empty())

@@ -43,15 +43,12 @@ bool WriteRecordingPage(const std::string& recording, const std::string& page,
                         const std::string& name)
 {
     result = {};
-    // Whatever the writer refuses before it writes is about what it was given.
     edexport::OutputPath out;
     if (!CheckPagePath(page, recording, error) || !edexport::ResolveOutputPath(page, out, error))
         return false;
     edexport::WebPageResult written;
-    if (!edexport::WriteWebPage(recording, page, written, error, progress, name)) {
-        result.refused = error.rfind("cannot write ", 0) != 0;
+    if (!edexport::WriteWebPage(recording, page, written, error, progress, name))
         return false;
-    }
     result.warning = written.warning;
     result.bytes = written.bytes;
     return true;

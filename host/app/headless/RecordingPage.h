@@ -22,7 +22,6 @@ bool CheckPagePath(const std::string& page, const std::string& recording, std::s
 struct PageResult {
     std::string warning; // the writer's, or empty
     std::uint64_t bytes = 0;
-    bool refused = false; // the recording was refused (bad input), not a failure to write
 };
 
 // The page of the glb `recording`, named in the page `name` (empty: the
