@@ -31,7 +31,7 @@ TEST(HeadlessPictures, TheSheetAndThePictureAreThePreviewsOwnFrames)
                                  "--contact-sheet", sheetPath, "--sheet-frames", "5", "--picture", picturePath,
                                  "--picture-at", "7"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.err.find("; wrote 21 pictures to " + frames.toStdString() + ", '" + sheetPath.toStdString() +
+    EXPECT_NE(run.err.find("; wrote 21 pictures to '" + frames.toStdString() + "', '" + sheetPath.toStdString() +
                            "', '" + picturePath.toStdString() + "'\n"),
               std::string::npos)
         << run.err;

@@ -234,9 +234,9 @@ const CommandInfo& PreviewInfo()
         "preview",
         "run the live preview headless and write the viewport as PNG frames",
         "Without a display: sets up the scenario as record does, presses Start instead of Record and writes the "
-        "viewport, drawn through EGL, as DIR/frame-0000.png, frame-0010.png, ..., as a movie, as a contact sheet "
-        "or as the picture of one frame. The camera is the scenario's, or one that frames the scene and the "
-        "particles' flight.",
+        "viewport, drawn through EGL, as PNG pictures or a movie: frames into a folder (--png DIR: "
+        "DIR/frame-0000.png, frame-0010.png, ...), a movie of every frame, a contact sheet of the run, or one "
+        "frame's picture. The camera is the scenario's, or one that frames the scene and the particles' flight.",
         Describe(TableOf(HeadlessMode::Preview)),
         "preview --frames 100 --png frames --every 10",
     };

@@ -1,10 +1,9 @@
 #include "ViewCommand.h"
 
 #include "CommandHelp.h"
-#include "OutputPaths.h"
 #include "ProgressBar.h"
-#include "QuotedPath.h"
 #include "RecordingPage.h"
+#include "RunSummary.h"
 #include "StopSignals.h"
 
 #include <filesystem>
@@ -93,7 +92,7 @@ int RunView(const Arguments& args, std::ostream&, std::ostream& err)
         err << "view: " << error << '\n';
         return ExitUsage; // a recording it cannot take, or a page it cannot write
     }
-    progress.Finish("view: wrote " + edexport::QuotedPath(options.page) + " (" + Megabytes(options.page) + ")");
+    progress.Finish("view: wrote " + WrittenFiles(options.page));
     if (!page.warning.empty())
         err << "view: warning: " << page.warning << '\n';
     return ExitOk;

@@ -12,6 +12,7 @@
 #include "QuotedPath.h"
 #include "RecordingPage.h"
 #include "RunButtons.h"
+#include "RunSummary.h"
 #include "ScenarioDriver.h"
 #include "ScenarioFile.h"
 #include "SheetFrames.h"
@@ -261,10 +262,7 @@ int HeadlessRun::Run()
 
 int HeadlessRun::Finish()
 {
-    const double seconds = progress_.Elapsed();
-    char timing[96];
-    std::snprintf(timing, sizeof timing, "%d frame%s in %.1f s (%.1f frames per second)", framesDone_,
-                  framesDone_ == 1 ? "" : "s", seconds, progress_.FramesPerSecond());
+    const double frameRate = tsxAnimGetBaseFramerate();
     std::string error;
     // Every output that cannot be written is ExitUsage.
     if (!pictures_->Complete(error))
@@ -272,7 +270,7 @@ int HeadlessRun::Finish()
     if (!record_) {
         if (!pictures_->PutInPlace(error))
             return Fail(ExitUsage, error);
-        progress_.Finish(Summary(timing));
+        progress_.Finish(Summary(FramesRun(framesDone_, frameRate, progress_.Elapsed())));
         return ExitOk;
     }
     ExportOptions exportOptions;
@@ -293,7 +291,8 @@ int HeadlessRun::Finish()
         err_ << ModeName(options_.mode) << ": " << error << '\n';
         return ExitUsage;
     }
-    progress_.Finish(Summary(timing));
+    // The time the frames and the files took together.
+    progress_.Finish(Summary(FramesRun(framesDone_, frameRate, progress_.Elapsed())));
     if (!pageWarning_.empty())
         err_ << ModeName(options_.mode) << ": warning: " << pageWarning_ << '\n';
     return ExitOk;
@@ -313,12 +312,12 @@ std::string HeadlessRun::Summary(const std::string& timing) const
 {
     std::string written;
     if (record_)
-        written = edexport::QuotedPath(options_.output) + " (" + Megabytes(options_.output) + ")";
+        written = WrittenFiles(options_.output);
     const std::string pictures = pictures_->Written();
     if (!pictures.empty())
         written += (written.empty() ? "" : ", ") + pictures;
     if (!options_.html.empty())
-        written += ", " + edexport::QuotedPath(options_.html) + " (" + Megabytes(options_.html) + ")";
+        written += ", " + WrittenFiles(options_.html);
     return std::string(ModeName(options_.mode)) + ": " + timing + "; wrote " + written;
 }
 

@@ -2,6 +2,7 @@
 
 #include "OutputPaths.h"
 #include "QuotedPath.h"
+#include "RunSummary.h"
 
 namespace edhost {
 
@@ -66,7 +67,7 @@ void MovieFrames::Discard()
 
 std::string MovieFrames::Written() const
 {
-    return edexport::QuotedPath(path_) + " (" + Megabytes(out_.file) + ")";
+    return WrittenFiles(path_);
 }
 
 } // namespace edhost

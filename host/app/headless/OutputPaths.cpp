@@ -1,7 +1,6 @@
 #include "OutputPaths.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -82,15 +81,6 @@ bool PrepareFolder(const std::string& dir, bool& created, std::string& error)
         fs::remove(dir, failed);
     created = false;
     return false;
-}
-
-std::string Megabytes(const std::string& path)
-{
-    std::error_code failed;
-    const auto bytes = fs::file_size(path, failed);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", failed ? 0.0 : double(bytes) / (1024.0 * 1024.0));
-    return text;
 }
 
 } // namespace edhost

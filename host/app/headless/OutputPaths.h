@@ -14,7 +14,4 @@ bool CanWriteFile(const std::string& path, std::string& error);
 // missing (its parent must exist); `created` tells whether it did.
 bool PrepareFolder(const std::string& dir, bool& created, std::string& error);
 
-// A file's size as the summary lines give it: "1.7 MB" (MiB, one decimal).
-std::string Megabytes(const std::string& path);
-
 } // namespace edhost
