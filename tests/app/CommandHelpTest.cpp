@@ -9,6 +9,7 @@
 #include "HeadlessCommands.h"
 #include "HeadlessTestSupport.h"
 #include "InfoCommand.h"
+#include "ViewCommand.h"
 
 #include <QProcessEnvironment>
 
@@ -165,7 +166,7 @@ Arguments Words(const std::string& line)
 TEST(CommandHelp, EveryCommandTellsWhatItDoesItsOptionsAndAnExample)
 {
     const std::vector<const CommandInfo*> commands = {&RecordInfo(), &PreviewInfo(), &edgui::GuiInfo(), &InfoInfo(),
-                                                      &PanelInfo()};
+                                                      &PanelInfo(),  &ViewInfo()};
     for (const CommandInfo* command : commands) {
         for (const char* flag : {"--help", "-h"}) {
             SCOPED_TRACE(std::string(command->name) + " " + flag);

@@ -7,6 +7,7 @@
 #include "GuiCommand.h"
 #include "HeadlessCommands.h"
 #include "InfoCommand.h"
+#include "ViewCommand.h"
 
 #include <iostream>
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         {"gui", edgui::RunGui, edgui::GuiInfo},
         {"info", edhost::RunInfo, edhost::InfoInfo},
         {"panel", edhost::RunPanel, edhost::PanelInfo},
+        {"view", edhost::RunView, edhost::ViewInfo},
         {"controls", edhost::RunControls, edhost::ControlsInfo},
     };
     return edhost::RunSubcommand(subcommands, edhost::Arguments(argv + 1, argv + argc), std::cout, std::cerr);
