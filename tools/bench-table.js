@@ -79,6 +79,15 @@ const FIGURES = [
     max: 1.1,
   },
   {
+    what: 'export of metaball surfaces to .glb',
+    size: '300 primitives × 120 frames',
+    program: 'bench-export',
+    run: 'BM_ExportMetaballSurfaces',
+    field: 'real_time',
+    unit: 's',
+    max: 5,
+  },
+  {
     what: 'exported file size',
     size: '10,000 × 300 frames',
     program: 'bench-export',

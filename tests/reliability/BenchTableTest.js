@@ -32,7 +32,10 @@ function goodReports() {
     ['bench-loops', loopEntries],
     ['bench-export', [{ name: 'BM_ExportRecordingGlb', run_name: 'BM_ExportRecordingGlb', run_type: 'iteration',
                         real_time: 150, time_unit: 'ms', file_MB: 66, ns_per_key: 50, bytes_per_key: 22,
-                        peak_ratio: 1.05 }]],
+                        peak_ratio: 1.05 },
+                      { name: 'BM_ExportMetaballSurfaces/iterations:1/manual_time',
+                        run_name: 'BM_ExportMetaballSurfaces/iterations:1/manual_time', run_type: 'iteration',
+                        real_time: 2600, time_unit: 'ms', file_MB: 525 }]],
     ['bench-cli', [{ name: 'BM_CliRecord10k/iterations:1/manual_time', run_name: 'BM_CliRecord10k/iterations:1/manual_time',
                      run_type: 'iteration', real_time: 300, time_unit: 'ms', bytes_per_live_particle_frame: 26,
                      peak_rss_MiB: 100 }]],
@@ -71,6 +74,7 @@ test('every figure within its budget is ok', () => {
   assert.deepStrictEqual(rowOf(text, 'web page', 'default').slice(2), ['1.4', 's', '≤ 3', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'movie: record --movie', 'cli-10k').slice(2), ['12', 's', '≤ 30', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'metaballs polygonised', '800 primitives').slice(2), ['16', 'ms', '≤ 20', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'export of metaball surfaces', '300 primitives').slice(2), ['2.6', 's', '≤ 5', 'ok']);
 });
 
 test('the median aggregate wins over the single runs, and 1,000 is not 100', () => {
