@@ -31,7 +31,7 @@ std::string Synopsis(const CommandInfo& command)
         if (!IsOperand(row))
             continue;
         const std::string name = row.names;
-        text += row.presence == Presence::Required ? " " + name
+        text += row.presence == Presence::Required   ? " " + name
                 : row.presence == Presence::Repeated ? " [" + name + "]..."
                                                      : " [" + name + "]";
     }

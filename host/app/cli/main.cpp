@@ -6,6 +6,7 @@
 #include "GuiCommand.h"
 #include "HeadlessCommands.h"
 #include "InfoCommand.h"
+#include "WedgeCommand.h"
 
 #include <iostream>
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
         {"gui", edgui::RunGui, edgui::GuiInfo},
         {"info", edhost::RunInfo, edhost::InfoInfo},
         {"panel", edhost::RunPanel, edhost::PanelInfo},
+        {"wedge", edhost::RunWedgeCommand, edhost::WedgeInfo},
     };
     return edhost::RunSubcommand(subcommands, edhost::Arguments(argv + 1, argv + argc), std::cout, std::cerr);
 }
