@@ -79,6 +79,27 @@ Table RunOptions()
              o.module = v;
              return true;
          }},
+        {{"--contact-sheet", "FILE.png", "", "also a sheet of frames spread over the run, each labelled"},
+         [](HeadlessOptions& o, const std::string& v, std::string&) {
+             o.contactSheet = v;
+             return true;
+         }},
+        {{"--sheet-frames", "N", "12", "how many frames the contact sheet shows, the first and the last among them"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             const std::optional<int> count = WholeNumber(v, 1, 1000);
+             o.sheetFrames = count.value_or(0);
+             return count || Refuse(e, "--sheet-frames takes a whole number from 1 to 1000, not '" + v + "'");
+         }},
+        {{"--picture", "FILE.png", "", "also the picture of one frame (--picture-at)"},
+         [](HeadlessOptions& o, const std::string& v, std::string&) {
+             o.picture = v;
+             return true;
+         }},
+        {{"--picture-at", "F", "the middle frame", "the frame --picture shows, from 0"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             o.pictureAt = WholeNumber(v, 0, 999999);
+             return o.pictureAt || Refuse(e, "--picture-at takes a frame number from 0, not '" + v + "'");
+         }},
     };
 }
 
@@ -121,7 +142,7 @@ Table PreviewOptions()
 {
     Table table = RunOptions();
     const Table own = {
-        {{"--png", "DIR", "", "the folder for the pictures, made when missing", Presence::Required},
+        {{"--png", "DIR", "", "the folder for the pictures, made when missing"},
          [](HeadlessOptions& o, const std::string& v, std::string&) {
              o.pngDir = v;
              return true;
@@ -193,6 +214,15 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(HeadlessMode mode, const Arg
     options.module = DefaultModulePath();
     if (!ReadOptions(TableOf(mode), args, options, error))
         return std::nullopt;
+    if (mode == HeadlessMode::Preview && options.pngDir.empty() && options.contactSheet.empty() &&
+        options.picture.empty()) {
+        error = "nothing to write: give --png DIR, --contact-sheet FILE.png or --picture FILE.png";
+        return std::nullopt;
+    }
+    if (!options.picture.empty() && options.picture == options.contactSheet) {
+        error = "--picture and --contact-sheet name the same file '" + options.picture + "'";
+        return std::nullopt;
+    }
     return options;
 }
 

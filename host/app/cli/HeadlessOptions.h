@@ -23,13 +23,17 @@ struct HeadlessOptions {
     std::vector<ControlSetting> sets;
     bool realtime = false;
     bool quiet = false;
-    std::string module;         // the plug-in module to load
-    std::string output;         // record: OUT.glb or OUT.gltf
-    std::string pngDir;         // preview: where the pictures go
-    int every = 1;              // preview: a picture every K frames
-    std::string keysDump;       // record, for tests: the host's keys as JSON
-    bool particlesOnly = false; // record: only the particles in the file
-    bool colourBands = false;   // record: colours for players without KHR_animation_pointer
+    std::string module;           // the plug-in module to load
+    std::string output;           // record: OUT.glb or OUT.gltf
+    std::string pngDir;           // preview: where the pictures go
+    int every = 1;                // preview: a picture every K frames
+    std::string keysDump;         // record, for tests: the host's keys as JSON
+    bool particlesOnly = false;   // record: only the particles in the file
+    bool colourBands = false;     // record: colours for players without KHR_animation_pointer
+    std::string contactSheet;     // a sheet of frames spread over the run
+    int sheetFrames = 12;         // how many frames it shows
+    std::string picture;          // one frame's picture
+    std::optional<int> pictureAt; // its frame; else the middle one
 };
 
 const CommandInfo& RecordInfo();

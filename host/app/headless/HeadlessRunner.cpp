@@ -1,15 +1,18 @@
 #include "HeadlessRunner.h"
 
+#include "FramePicture.h"
 #include "GltfExport.h"
 #include "HeadlessHost.h"
 #include "KeysDump.h"
 #include "OutputPaths.h"
+#include "PictureFile.h"
 #include "PreviewFrames.h"
 #include "ProgressBar.h"
 #include "QuotedPath.h"
 #include "RunButtons.h"
 #include "ScenarioDriver.h"
 #include "ScenarioFile.h"
+#include "SheetFrames.h"
 #include "StopSignals.h"
 
 #include <QAbstractButton>
@@ -56,7 +59,11 @@ private:
     };
 
     int Fail(int code, const std::string& message);
+    int PictureFrame() const;
+    bool CheckFrames(std::string& error) const;
     bool PrepareOutput(std::string& error);
+    bool OpenPictures(std::string& error);
+    std::string Summary(const std::string& timing) const;
     void OpenHost();
     bool OpenToolWindow(std::string& error);
     bool PressRunButton(const char* name, Phase phase, std::string& error);
@@ -80,7 +87,7 @@ private:
     bool createdFolder_ = false;
 
     std::unique_ptr<HeadlessHost> host_;
-    std::unique_ptr<PreviewFrames> pictures_;
+    std::unique_ptr<RunPictures> pictures_;
     std::unique_ptr<QObject> relay_; // queued work dies with it
     ProgressBar progress_;
 
@@ -96,7 +103,7 @@ int HeadlessRun::Fail(int code, const std::string& message)
     progress_.Clear();
     err_ << ModeName(options_.mode) << ": " << message << '\n';
     if (pictures_)
-        pictures_->RemoveWritten();
+        pictures_->Discard();
     if (createdFolder_) {
         std::error_code ignored;
         std::filesystem::remove(options_.pngDir, ignored); // only when it stayed empty
@@ -104,12 +111,55 @@ int HeadlessRun::Fail(int code, const std::string& message)
     return code;
 }
 
+int HeadlessRun::PictureFrame() const
+{
+    return options_.pictureAt.value_or(total_ / 2);
+}
+
+bool HeadlessRun::CheckFrames(std::string& error) const
+{
+    if (!options_.picture.empty() && PictureFrame() >= total_) {
+        error = "--picture-at " + std::to_string(PictureFrame()) + " is past the run's last frame, " +
+                std::to_string(total_ - 1);
+        return false;
+    }
+    return true;
+}
+
 bool HeadlessRun::PrepareOutput(std::string& error)
 {
+    if (!options_.contactSheet.empty() && !CheckPicturePath(options_.contactSheet, "--contact-sheet", error))
+        return false;
+    if (!options_.picture.empty() && !CheckPicturePath(options_.picture, "--picture", error))
+        return false;
     if (record_)
         return CheckExportPath(options_.output, error) &&
                (options_.keysDump.empty() || CanWriteFile(options_.keysDump, error));
-    return PrepareFolder(options_.pngDir, createdFolder_, error);
+    return options_.pngDir.empty() || PrepareFolder(options_.pngDir, createdFolder_, error);
+}
+
+// The name a sheet's title gives the scenario: a built-in one's name, a
+// file's name without its folder and extension.
+std::string ScenarioTitle(const std::string& scenario)
+{
+    return std::filesystem::path(scenario).stem().string();
+}
+
+bool HeadlessRun::OpenPictures(std::string& error)
+{
+    const Scenario& wanted = scenario_->Get();
+    pictures_ = std::make_unique<RunPictures>(wanted.camera, wanted.cameraGiven);
+    const QSize size(wanted.camera.width, wanted.camera.height);
+    if (!options_.pngDir.empty())
+        pictures_->Add(std::make_unique<PreviewFrames>(options_.pngDir, options_.every, total_, size));
+    if (!options_.contactSheet.empty()) {
+        const std::string title = ScenarioTitle(options_.scenario) + " \u2014 " + ModeName(options_.mode) + ", " +
+                                  std::to_string(total_) + " frames";
+        pictures_->Add(std::make_unique<SheetFrames>(options_.contactSheet, options_.sheetFrames, total_, size, title));
+    }
+    if (!options_.picture.empty())
+        pictures_->Add(std::make_unique<FramePicture>(options_.picture, PictureFrame(), size));
+    return pictures_->Open(error);
 }
 
 void HeadlessRun::OpenHost()
@@ -146,15 +196,19 @@ bool HeadlessRun::PressRunButton(const char* name, Phase phase, std::string& err
 int HeadlessRun::Run()
 {
     std::string error;
-    if (record_)
-        edexport::StopOnSignals(ModeName(options_.mode), options_.output);
+    // A stop removes what is not yet in place and names the main output.
+    const std::string& mainOutput = record_                          ? options_.output
+                                    : !options_.contactSheet.empty() ? options_.contactSheet
+                                                                     : options_.picture;
+    if (!mainOutput.empty())
+        edexport::StopOnSignals(ModeName(options_.mode), mainOutput);
     std::optional<Scenario> scenario = LoadScenario(options_.scenario, error);
     if (!scenario)
         return Fail(ExitUsage, error);
     scenario_.emplace(std::move(*scenario), record_);
     const Scenario& wanted = scenario_->Get();
     total_ = options_.frames.value_or(wanted.frames.value_or(DefaultFrames));
-    if (!PrepareOutput(error))
+    if (!CheckFrames(error) || !PrepareOutput(error))
         return Fail(ExitUsage, error);
     OpenHost();
     if (!scenario_->SetUpScene(error) || !host_->LoadModule(options_.module, error))
@@ -164,12 +218,8 @@ int HeadlessRun::Run()
     if (!scenario_->CheckActions(error) || !scenario_->ApplySettings(options_.sets, error) ||
         !scenario_->DoActions(0, error))
         return Fail(ExitUsage, error);
-    if (!record_) {
-        pictures_ =
-            std::make_unique<PreviewFrames>(options_.pngDir, options_.every, total_, wanted.camera, wanted.cameraGiven);
-        if (!pictures_->Open(error))
-            return Fail(ExitFailed, error);
-    }
+    if (!OpenPictures(error))
+        return Fail(ExitFailed, error);
     const auto runOneFrame = [this](std::string& failed) {
         return PressRunButton(StartButton, Phase::Priming, failed);
     };
@@ -193,10 +243,12 @@ int HeadlessRun::Finish()
     std::snprintf(timing, sizeof timing, "%d frame%s in %.1f s (%.1f frames per second)", framesDone_,
                   framesDone_ == 1 ? "" : "s", seconds, progress_.FramesPerSecond());
     std::string error;
+    if (!pictures_->Complete(error))
+        return Fail(ExitFailed, error);
     if (!record_) {
-        const int written = pictures_->Written();
-        progress_.Finish(std::string("preview: ") + timing + "; wrote " + std::to_string(written) +
-                         (written == 1 ? " picture to " : " pictures to ") + options_.pngDir);
+        if (!pictures_->PutInPlace(error))
+            return Fail(ExitFailed, error);
+        progress_.Finish(Summary(timing));
         return ExitOk;
     }
     ExportOptions exportOptions;
@@ -209,9 +261,21 @@ int HeadlessRun::Finish()
         return Fail(ExitUsage, error);
     if (!options_.keysDump.empty() && !WriteKeysDump(options_.keysDump, error))
         return Fail(ExitFailed, error);
-    progress_.Finish(std::string("record: ") + timing + "; wrote " + edexport::QuotedPath(options_.output) + " (" +
-                     Megabytes(options_.output) + ")");
+    if (!pictures_->PutInPlace(error))
+        return Fail(ExitFailed, error);
+    progress_.Finish(Summary(timing));
     return ExitOk;
+}
+
+std::string HeadlessRun::Summary(const std::string& timing) const
+{
+    std::string written;
+    if (record_)
+        written = edexport::QuotedPath(options_.output) + " (" + Megabytes(options_.output) + ")";
+    const std::string pictures = pictures_->Written();
+    if (!pictures.empty())
+        written += (written.empty() ? "" : ", ") + pictures;
+    return std::string(ModeName(options_.mode)) + ": " + timing + "; wrote " + written;
 }
 
 void HeadlessRun::TearDown()
@@ -246,7 +310,7 @@ void HeadlessRun::FrameDone()
     const int frame = framesDone_++;
     scenario_->FrameShown(frame);
     std::string error;
-    if (pictures_ && !pictures_->AfterFrame(frame, scenario_->Emitter(), error))
+    if (!pictures_->Empty() && !pictures_->AfterFrame(frame, scenario_->Emitter(), error))
         return FailDuringRun(ExitFailed, error);
     progress_.Frames(framesDone_, total_);
     if (framesDone_ >= total_) {

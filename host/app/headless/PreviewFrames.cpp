@@ -1,10 +1,8 @@
 #include "PreviewFrames.h"
 
-#include "OffscreenGL.h"
-#include "PngWriter.h"
-#include "SceneBounds.h"
-#include "ViewportRenderer.h"
+#include "PictureFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -20,55 +18,11 @@ int DigitsFor(int frames)
     return std::max(digits, 4);
 }
 
-QVector3D Qt3(const TVec3f& v)
-{
-    return {v.x, v.y, v.z};
-}
-
 } // namespace
 
-PreviewFrames::PreviewFrames(std::string dir, int every, int totalFrames, const CameraDef& camera, bool cameraGiven)
-    : dir_(std::move(dir)), every_(every), digits_(DigitsFor(totalFrames)), wanted_(camera), cameraGiven_(cameraGiven)
+PreviewFrames::PreviewFrames(std::string dir, int every, int totalFrames, QSize size)
+    : dir_(std::move(dir)), every_(every), digits_(DigitsFor(totalFrames)), size_(size)
 {
-}
-
-PreviewFrames::~PreviewFrames()
-{
-    // The renderer's GPU objects belong to the context: free them with it
-    // current, before the context goes.
-    if (gl_ && renderer_ && gl_->IsValid() && gl_->MakeCurrent())
-        renderer_->ReleaseGL();
-    renderer_.reset();
-    gl_.reset();
-}
-
-bool PreviewFrames::Open(std::string& error)
-{
-    gl_ = std::make_unique<OffscreenGL>(wanted_.width, wanted_.height);
-    if (!gl_->IsValid()) {
-        error = "cannot draw the preview headless: " + gl_->Error();
-        return false;
-    }
-    renderer_ = std::make_unique<ViewportRenderer>();
-    return true;
-}
-
-void PreviewFrames::FixCamera(tsxHANDLE emitter)
-{
-    const float aspect = float(wanted_.width) / float(wanted_.height);
-    if (wanted_.yawDegrees)
-        camera_.yawDegrees = *wanted_.yawDegrees;
-    if (wanted_.pitchDegrees)
-        camera_.pitchDegrees = *wanted_.pitchDegrees;
-    Bounds bounds = VisibleSceneBounds();
-    if (emitter != 0)
-        bounds.AddSphere(Qt3(tsxhost::PlacementOf(emitter).location), FlightRadius);
-    camera_.FrameBounds(bounds, aspect);
-    if (cameraGiven_ && wanted_.target)
-        camera_.target = Qt3(*wanted_.target);
-    if (cameraGiven_ && wanted_.distance)
-        camera_.distance = *wanted_.distance;
-    cameraFixed_ = true;
 }
 
 std::string PreviewFrames::PathOf(int frame) const
@@ -78,30 +32,27 @@ std::string PreviewFrames::PathOf(int frame) const
     return (std::filesystem::path(dir_) / name).string();
 }
 
-bool PreviewFrames::AfterFrame(int frame, tsxHANDLE emitter, std::string& error)
+bool PreviewFrames::Take(int frame, const QImage& picture, std::string& error)
 {
-    if (frame % every_ != 0)
-        return true;
-    if (!cameraFixed_)
-        FixCamera(emitter);
-    const QImage picture = gl_->Render(*renderer_, camera_);
-    if (picture.isNull()) {
-        error = "cannot draw frame " + std::to_string(frame) + ": " + gl_->Error();
-        return false;
-    }
     const std::string path = PathOf(frame);
-    if (!WritePngAtomically(picture, path, error))
+    if (!WritePngFile(picture, path, error))
         return false;
     written_.push_back(path);
     return true;
 }
 
-void PreviewFrames::RemoveWritten()
+void PreviewFrames::Discard()
 {
     std::error_code ignored;
     for (const std::string& path : written_)
         std::filesystem::remove(path, ignored);
     written_.clear();
+}
+
+std::string PreviewFrames::Written() const
+{
+    const std::size_t count = written_.size();
+    return std::to_string(count) + (count == 1 ? " picture to " : " pictures to ") + dir_;
 }
 
 } // namespace edhost

@@ -1,54 +1,35 @@
-// PreviewFrames — the pictures of a headless preview: the host's viewport
-// drawn headless (surfaceless EGL) after chosen frames and written as
-// DIR/frame-NNNN.png. The camera is fixed at the first picture: the
-// scenario's view, or one that frames what is in the scene then together
-// with the space around the emitter that the particles fly through.
+// PreviewFrames — `preview --png DIR`: the run's pictures after chosen
+// frames (every K-th, from frame 0), each written as DIR/frame-NNNN.png
+// (whole or not at all, PictureFile) as soon as it is drawn.
 #pragma once
 
-#include "Camera.h"
-#include "Scenario.h"
+#include "RunPictures.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
-class OffscreenGL;
-class ViewportRenderer;
-
 namespace edhost {
 
-class PreviewFrames {
+class PreviewFrames : public FrameSink {
 public:
-    // Around the emitter, the space framed with the scene.
-    static constexpr float FlightRadius = 3.0f;
+    PreviewFrames(std::string dir, int every, int totalFrames, QSize size);
 
-    PreviewFrames(std::string dir, int every, int totalFrames, const CameraDef& camera, bool cameraGiven);
-    ~PreviewFrames();
-    PreviewFrames(const PreviewFrames&) = delete;
-    PreviewFrames& operator=(const PreviewFrames&) = delete;
-
-    // Sets up the headless context; false with a message when there is none.
-    bool Open(std::string& error);
-    // Writes the picture of `frame` (counting from 0) when it is one of the
-    // chosen frames. `emitter` may be 0.
-    bool AfterFrame(int frame, tsxHANDLE emitter, std::string& error);
+    QSize PictureSize() const override { return size_; }
+    bool Wants(int frame) const override { return frame % every_ == 0; }
+    bool Take(int frame, const QImage& picture, std::string& error) override;
+    bool Complete(std::string&) override { return true; }
+    bool PutInPlace(std::string&) override { return true; }
     // Takes back every picture this run wrote.
-    void RemoveWritten();
-    int Written() const { return int(written_.size()); }
+    void Discard() override;
+    std::string Written() const override;
 
 private:
-    void FixCamera(tsxHANDLE emitter);
     std::string PathOf(int frame) const;
 
     std::string dir_;
     int every_;
     int digits_;
-    CameraDef wanted_;
-    bool cameraGiven_;
-    bool cameraFixed_ = false;
-    Camera camera_;
-    std::unique_ptr<OffscreenGL> gl_;
-    std::unique_ptr<ViewportRenderer> renderer_;
+    QSize size_;
     std::vector<std::string> written_;
 };
 
