@@ -67,9 +67,8 @@ Table OwnOptions()
         {{"--sample", "N", "every combination", "run N of the combinations, chosen by --seed"},
          [](WedgeOptions& o, const std::string& v, std::string& e) {
              o.sample = Whole<std::size_t>(v, 1, MaxVariants);
-             return o.sample ||
-                    Refuse(e, "--sample takes a whole number from 1 to " + std::to_string(MaxVariants) + ", not '" +
-                                  v + "'");
+             return o.sample || Refuse(e, "--sample takes a whole number from 1 to " + std::to_string(MaxVariants) +
+                                              ", not '" + v + "'");
          }},
         {{"--seed", "K", "0", "which combinations --sample chooses: the same K, the same choice, on every machine"},
          [](WedgeOptions& o, const std::string& v, std::string& e) {

@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <set>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include <sys/wait.h>
 
@@ -25,7 +25,7 @@ constexpr double PollSeconds = 0.25;
 constexpr double GiveUpSeconds = 60;
 constexpr double CancelWaitSeconds = 15;
 
-const std::set<std::string> EndedStates = {"COMPLETED", "FAILED",    "CANCELLED", "TIMEOUT", "NODE_FAIL",
+const std::set<std::string> EndedStates = {"COMPLETED",     "FAILED",    "CANCELLED", "TIMEOUT", "NODE_FAIL",
                                            "OUT_OF_MEMORY", "PREEMPTED", "BOOT_FAIL", "DEADLINE"};
 
 std::string JobFilePath(const std::string& dir)

@@ -31,8 +31,8 @@
 namespace edhost {
 
 struct SlurmJobFile {
-    std::string job;                 // the array job's id
-    std::vector<std::size_t> tasks;  // the variants it runs
+    std::string job;                // the array job's id
+    std::vector<std::size_t> tasks; // the variants it runs
 };
 
 // "0-3,5,7-9", then "%4" when at most `throttle` tasks may run at once.

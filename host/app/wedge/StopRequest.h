@@ -24,7 +24,7 @@ public:
     int Signal() const;
 
 private:
-    struct sigaction earlier_[3] {};
+    struct sigaction earlier_[3]{};
 };
 
 } // namespace edhost

@@ -30,10 +30,11 @@ std::string ResultPath(const std::string& dir, const Variant& variant)
 bool WriteResult(const std::string& path, const VariantResult& r, std::string& error)
 {
     const nlohmann::ordered_json json = {
-        {"name", r.name},         {"record", r.record},     {"exitCode", r.exitCode},
-        {"message", r.message},   {"started", r.started},   {"finished", r.finished},
-        {"seconds", r.seconds},   {"host", r.host},         {"glbBytes", r.glbBytes},
-        {"pictureBytes", r.pictureBytes},
+        {"name", r.name},         {"record", r.record},
+        {"exitCode", r.exitCode}, {"message", r.message},
+        {"started", r.started},   {"finished", r.finished},
+        {"seconds", r.seconds},   {"host", r.host},
+        {"glbBytes", r.glbBytes}, {"pictureBytes", r.pictureBytes},
     };
     return WriteWholeFile(path, json.dump(2) + "\n", error);
 }

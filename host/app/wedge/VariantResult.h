@@ -23,10 +23,10 @@ namespace edhost {
 
 struct VariantResult {
     std::string name;
-    Arguments record;       // VariantRecordArgs: what it ran, outputs aside
-    int exitCode = 0;       // record's exit status, 128 + the signal that ended it
-    std::string message;    // why it failed: the last line of its log
-    std::string started;    // UTC, "2026-12-24T23:29:01.123Z"
+    Arguments record;    // VariantRecordArgs: what it ran, outputs aside
+    int exitCode = 0;    // record's exit status, 128 + the signal that ended it
+    std::string message; // why it failed: the last line of its log
+    std::string started; // UTC, "2026-12-24T23:29:01.123Z"
     std::string finished;
     double seconds = 0;
     std::string host;

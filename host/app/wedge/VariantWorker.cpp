@@ -71,7 +71,7 @@ public:
     StopsPassedOn& operator=(const StopsPassedOn&) = delete;
 
 private:
-    struct sigaction earlier_[2] {};
+    struct sigaction earlier_[2]{};
 };
 
 // The variant's log under a temporary name beside its final one.

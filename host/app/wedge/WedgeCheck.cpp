@@ -86,8 +86,7 @@ private:
 
 } // namespace
 
-std::optional<int> CheckWedge(const HeadlessOptions& record, const std::vector<WedgeAxis>& axes,
-                              CheckFailure& failure)
+std::optional<int> CheckWedge(const HeadlessOptions& record, const std::vector<WedgeAxis>& axes, CheckFailure& failure)
 {
     return Check(record, failure).Run(axes);
 }

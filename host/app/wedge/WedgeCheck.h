@@ -32,7 +32,6 @@ struct CheckFailure {
 
 // The frames each variant records (record's --frames, else the
 // scenario's, else the default), or the failure.
-std::optional<int> CheckWedge(const HeadlessOptions& record, const std::vector<WedgeAxis>& axes,
-                              CheckFailure& failure);
+std::optional<int> CheckWedge(const HeadlessOptions& record, const std::vector<WedgeAxis>& axes, CheckFailure& failure);
 
 } // namespace edhost

@@ -28,10 +28,8 @@ Ordered Entry(const std::string& dir, const WedgePlan& plan, std::size_t number,
               IndexCounts& counts)
 {
     const Variant& variant = plan.variants[number];
-    Ordered entry = {{"number", number},
-                     {"name", variant.name},
-                     {"settings", Settings(plan, variant)},
-                     {"frames", plan.frames}};
+    Ordered entry = {
+        {"number", number}, {"name", variant.name}, {"settings", Settings(plan, variant)}, {"frames", plan.frames}};
     const std::optional<VariantResult> result = ReadResult(ResultPath(dir, variant));
     if (!result || result->name != variant.name || result->record != VariantRecordArgs(plan, variant)) {
         ++counts.missing;
@@ -86,10 +84,11 @@ bool WriteIndex(const std::string& dir, const WedgePlan& plan, const MissingNote
                      {"combinations", plan.combinations},
                      {"sample", nullptr},
                      {"contactSheet", withSheet ? Ordered("contact-sheet.png") : Ordered(nullptr)},
-                     {"counts", {{"variants", plan.variants.size()},
-                                 {"ok", counts.ok},
-                                 {"failed", counts.failed},
-                                 {"missing", counts.missing}}},
+                     {"counts",
+                      {{"variants", plan.variants.size()},
+                       {"ok", counts.ok},
+                       {"failed", counts.failed},
+                       {"missing", counts.missing}}},
                      {"variants", variants}};
     if (plan.sample)
         index["sample"] = {{"count", plan.sample->count}, {"seed", plan.sample->seed}};

@@ -71,14 +71,10 @@ std::string VariantPath(const std::string& dir, const Variant& variant, const ch
 
 bool WritePlan(const std::string& dir, const WedgePlan& plan, std::string& error)
 {
-    Ordered json = {{"wedge", PlanVersion},
-                    {"record", plan.record},
-                    {"frames", plan.frames},
-                    {"sheetAt", plan.sheetAt},
-                    {"axes", AxesJson(plan.axes)},
-                    {"combinations", plan.combinations},
-                    {"sample", nullptr},
-                    {"variants", VariantsJson(plan.variants)}};
+    Ordered json = {{"wedge", PlanVersion},        {"record", plan.record},
+                    {"frames", plan.frames},       {"sheetAt", plan.sheetAt},
+                    {"axes", AxesJson(plan.axes)}, {"combinations", plan.combinations},
+                    {"sample", nullptr},           {"variants", VariantsJson(plan.variants)}};
     if (plan.sample)
         json["sample"] = {{"count", plan.sample->count}, {"seed", plan.sample->seed}};
     return WriteWholeFile(PlanPath(dir), json.dump(2) + "\n", error);

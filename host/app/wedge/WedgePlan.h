@@ -21,9 +21,9 @@
 namespace edhost {
 
 struct WedgePlan {
-    Arguments record;      // record's options for every variant, paths made absolute
-    int frames = 0;        // frames each variant records
-    int sheetAt = 0;       // the frame its picture shows
+    Arguments record; // record's options for every variant, paths made absolute
+    int frames = 0;   // frames each variant records
+    int sheetAt = 0;  // the frame its picture shows
     std::vector<WedgeAxis> axes;
     std::uint64_t combinations = 0;
     std::optional<WedgeSample> sample;

@@ -28,8 +28,7 @@ std::string TimeLeft(double seconds)
 
 } // namespace
 
-WedgeProgress::WedgeProgress(std::ostream& out, std::size_t total, bool quiet, bool terminal,
-                             ProgressBar::Clock clock)
+WedgeProgress::WedgeProgress(std::ostream& out, std::size_t total, bool quiet, bool terminal, ProgressBar::Clock clock)
     : out_(out), total_(total), quiet_(quiet), terminal_(terminal), clock_(std::move(clock)), start_(clock_())
 {
 }

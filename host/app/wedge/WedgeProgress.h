@@ -15,8 +15,8 @@
 namespace edhost {
 
 struct WedgeCounts {
-    std::size_t done = 0;    // ended, well or not
-    std::size_t failed = 0;  // of those
+    std::size_t done = 0;   // ended, well or not
+    std::size_t failed = 0; // of those
     std::size_t running = 0;
     std::size_t pending = 0; // queued by Slurm, not started
 };

@@ -157,7 +157,8 @@ private:
         if (!variants || !CheckFolder(dir_, error))
             return Refused(ExitUsage, error);
         if (options_.slurm && !OnPath("sbatch"))
-            return Refused(ExitUsage, "--slurm needs Slurm's sbatch, squeue and scontrol on PATH (Debian: slurm-client)");
+            return Refused(ExitUsage,
+                           "--slurm needs Slurm's sbatch, squeue and scontrol on PATH (Debian: slurm-client)");
         CheckFailure failure{};
         const std::optional<int> frames = CheckWedge(options_.record, options_.axes, failure);
         if (!frames)
@@ -169,8 +170,8 @@ private:
         bool created = false;
         if (!PrepareFolder(dir_, created, error))
             return Refused(ExitUsage, error);
-        plan_ = {options_.recordArgs, *frames,          sheetAt,          options_.axes,
-                 *CombinationCount(options_.axes), sample, std::move(*variants)};
+        plan_ = {options_.recordArgs, *frames, sheetAt, options_.axes, *CombinationCount(options_.axes), sample,
+                 std::move(*variants)};
         if (!WritePlan(dir_, plan_, error))
             return Refused(ExitFailed, error);
         return true;
@@ -257,8 +258,8 @@ private:
         if (options_.noWait) {
             if (!options_.quiet)
                 err_ << "wedge: submitted Slurm job " << *job << " (" << Plural(todo.size(), "task", "tasks")
-                     << "); once it has run, " << ProgramName() << " wedge --collect "
-                     << edexport::QuotedPath(dir_) << " writes the index and the contact sheet\n";
+                     << "); once it has run, " << ProgramName() << " wedge --collect " << edexport::QuotedPath(dir_)
+                     << " writes the index and the contact sheet\n";
             return ExitOk;
         }
         return WaitForJobAndConclude(*job, todo);
@@ -283,7 +284,8 @@ private:
             if (end == WaitEnd::Stopped) {
                 CancelJob(job);
                 return Fail(128 + stop.Signal(), "stopped by " + SignalName(stop.Signal()) + "; cancelled Slurm job " +
-                                                     job + " (its tasks leave nothing half-written; --resume goes on "
+                                                     job +
+                                                     " (its tasks leave nothing half-written; --resume goes on "
                                                      "from there)");
             }
         }

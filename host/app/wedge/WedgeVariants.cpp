@@ -42,8 +42,8 @@ std::string Safe(const std::string& text)
 {
     std::string safe = text;
     for (char& c : safe) {
-        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                          c == '-';
+        const bool kept =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
         if (!kept)
             c = c == '/' ? '.' : '_';
     }
