@@ -14,8 +14,11 @@ namespace {
 using Table = OptionTable<WedgeOptions>;
 
 // record's options that a wedge does not pass on: its outputs (each
-// variant's are the wedge's to name) and its --quiet (the wedge has its own).
-const std::set<std::string> NotPassedOn = {"-o", "--dump-keys", "--quiet"};
+// variant's are the wedge's to name: its recording and its picture) and its
+// --quiet (the wedge has its own).
+const std::set<std::string> NotPassedOn = {
+    "-o",      "--dump-keys",  "--quiet",         "--picture",      "--picture-at",
+    "--movie", "--movie-size", "--contact-sheet", "--sheet-frames", "--html"};
 
 bool Refuse(std::string& error, const std::string& message)
 {

@@ -103,9 +103,10 @@ Arguments VariantRecordArgs(const WedgePlan& plan, const Variant& variant)
     return args;
 }
 
-Arguments VariantOutputArgs(const WedgePlan&, const std::string& dir, const Variant& variant)
+Arguments VariantOutputArgs(const WedgePlan& plan, const std::string& dir, const Variant& variant)
 {
-    return {"-o", VariantPath(dir, variant, ".glb")};
+    return {"-o",           VariantPath(dir, variant, ".glb"), "--picture", VariantPath(dir, variant, ".png"),
+            "--picture-at", std::to_string(plan.sheetAt)};
 }
 
 std::string CommandText(const std::string& program, const Arguments& args)

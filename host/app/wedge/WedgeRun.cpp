@@ -14,6 +14,7 @@
 #include "WedgeIndex.h"
 #include "WedgePlan.h"
 #include "WedgeProgress.h"
+#include "WedgeSheet.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -308,8 +309,10 @@ private:
         if (!progress_)
             StartProgress(ran.size());
         std::string error;
+        const bool sheet = WriteWedgeSheet(dir_, plan_, error);
+        if (!sheet)
+            progress_->Note("wedge: " + error);
         IndexCounts counts;
-        const bool sheet = false; // the contact sheet comes with the pictures
         if (!WriteIndex(dir_, plan_, notes_, sheet, counts, error))
             return Fail(ExitFailed, error);
         std::string summary = "wedge: " + Plural(plan_.variants.size(), "variant", "variants");
@@ -323,8 +326,10 @@ private:
         if (counts.missing > 0)
             summary += ", " + std::to_string(counts.missing) + " missing";
         summary += "; wrote " + edexport::QuotedPath(IndexPath(dir_));
+        if (sheet)
+            summary += " and " + edexport::QuotedPath(SheetPath(dir_));
         progress_->Finish(summary);
-        return counts.failed > 0 || counts.missing > 0 ? ExitFailed : ExitOk;
+        return counts.failed > 0 || counts.missing > 0 || !sheet ? ExitFailed : ExitOk;
     }
 
     const WedgeOptions& options_;
