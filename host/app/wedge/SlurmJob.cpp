@@ -46,9 +46,11 @@ std::string JobScript(const std::string& dir)
     return "#!/bin/bash\n"
            "# A wedge as a Slurm array job: task N runs variant N of the plan\n"
            "# (wedge.json) in the folder below and writes its files there, each whole.\n"
+           "# What it says goes to slurm-JOB_TASK.out there.\n"
            "export LP_NUM_THREADS=1\n"
            "exec " +
-           ShellQuoted(SelfExecutable()) + " wedge --variant \"$SLURM_ARRAY_TASK_ID\" -o " + ShellQuoted(dir) + "\n";
+           ShellQuoted(SelfExecutable()) + " wedge --variant \"$SLURM_ARRAY_TASK_ID\" -o " + ShellQuoted(dir) +
+           " >>" + ShellQuoted(dir + "/slurm-") + "\"$SLURM_ARRAY_JOB_ID\"_\"$SLURM_ARRAY_TASK_ID\".out 2>&1\n";
 }
 
 // How many tasks a field of squeue's %K stands for: "3", or for the tasks
@@ -161,7 +163,7 @@ std::optional<std::string> SubmitWedge(const std::string& dir, const std::vector
                       "--array=" + ArraySpec(tasks, throttle),
                       "--job-name=emberdrift-wedge",
                       "--chdir=" + dir,
-                      "--output=slurm-%A_%a.out"};
+                      "--output=/dev/null"};
     argv.insert(argv.end(), slurmArgs.begin(), slurmArgs.end());
     argv.push_back(script);
     const std::optional<Captured> run = RunCaptured(argv, error);

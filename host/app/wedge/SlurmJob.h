@@ -7,10 +7,11 @@
 // task is harmless and DIR must be on a file system the nodes share.
 // sbatch is given everything as an argument vector, never through a shell:
 // --parsable, --array (the variants to run, "%N" after it with --jobs N),
-// --job-name, --chdir=DIR and --output=slurm-%A_%a.out (relative to DIR, so
-// no character of DIR is read as a file name pattern), then the words of
-// --slurm-args, then the script. The job's id goes into DIR/slurm-job.json
-// for `wedge --collect DIR`.
+// --job-name, --chdir=DIR and --output=/dev/null, then the words of
+// --slurm-args, then the script. What a task says goes to
+// DIR/slurm-JOB_TASK.out by the script's own redirection: sbatch would read
+// a '%' or '\\' of DIR in --output as part of a file name pattern. The
+// job's id goes into DIR/slurm-job.json for `wedge --collect DIR`.
 //
 // Waiting polls squeue (a task's states, without accounting) until no task
 // is queued or running; a job squeue no longer knows has ended. For tasks
