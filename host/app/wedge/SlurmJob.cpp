@@ -49,8 +49,8 @@ std::string JobScript(const std::string& dir)
            "# What it says goes to slurm-JOB_TASK.out there.\n"
            "export LP_NUM_THREADS=1\n"
            "exec " +
-           ShellQuoted(SelfExecutable()) + " wedge --variant \"$SLURM_ARRAY_TASK_ID\" -o " + ShellQuoted(dir) +
-           " >>" + ShellQuoted(dir + "/slurm-") + "\"$SLURM_ARRAY_JOB_ID\"_\"$SLURM_ARRAY_TASK_ID\".out 2>&1\n";
+           ShellQuoted(SelfExecutable()) + " wedge --variant \"$SLURM_ARRAY_TASK_ID\" -o " + ShellQuoted(dir) + " >>" +
+           ShellQuoted(dir + "/slurm-") + "\"$SLURM_ARRAY_JOB_ID\"_\"$SLURM_ARRAY_TASK_ID\".out 2>&1\n";
 }
 
 // How many tasks a field of squeue's %K stands for: "3", or for the tasks
@@ -158,12 +158,9 @@ std::optional<std::string> SubmitWedge(const std::string& dir, const std::vector
     const std::string script = JobScriptPath(dir);
     if (!WriteWholeFile(script, JobScript(dir), error))
         return std::nullopt;
-    Arguments argv = {"sbatch",
-                      "--parsable",
-                      "--array=" + ArraySpec(tasks, throttle),
-                      "--job-name=emberdrift-wedge",
-                      "--chdir=" + dir,
-                      "--output=/dev/null"};
+    Arguments argv = {
+        "sbatch",         "--parsable",        "--array=" + ArraySpec(tasks, throttle), "--job-name=emberdrift-wedge",
+        "--chdir=" + dir, "--output=/dev/null"};
     argv.insert(argv.end(), slurmArgs.begin(), slurmArgs.end());
     argv.push_back(script);
     const std::optional<Captured> run = RunCaptured(argv, error);

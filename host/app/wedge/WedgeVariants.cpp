@@ -58,7 +58,7 @@ std::string Fitted(const std::string& name)
     for (unsigned char c : name)
         hash = (hash ^ c) * 0x100000001b3ULL;
     char tail[24];
-    std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(tail, sizeof tail, "_%016llx", static_cast<unsigned long long>(hash));
     return name.substr(0, MaxNameBytes - std::string(tail).size()) + tail;
 }
 
