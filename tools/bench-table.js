@@ -142,6 +142,27 @@ const FIGURES = [
     unit: 's',
     max: 3,
   },
+  // The wedge against its ideal, one variant's time × 16 ÷ N, both timed in
+  // the same sitting; its wall time is there for the reader.
+  ...[2, 4].flatMap((jobs) => [
+    {
+      what: 'wedge, whole process ÷ (one variant × 16 ÷ jobs)',
+      size: `16 fountain variants, --jobs ${jobs}`,
+      program: 'bench-wedge',
+      run: `BM_Wedge16/jobs:${jobs}`,
+      field: 'ratio',
+      unit: '×',
+      max: 1.25,
+    },
+    {
+      what: 'wedge, wall time',
+      size: `16 fountain variants, --jobs ${jobs}`,
+      program: 'bench-wedge',
+      run: `BM_Wedge16/jobs:${jobs}`,
+      field: 'real_time',
+      unit: 's',
+    },
+  ]),
   {
     what: 'viewport',
     size: '10,000 cubes, 800 × 600',

@@ -41,6 +41,9 @@ function goodReports() {
     ['bench-web', [{ name: 'BM_WebPageFirstFrame/iterations:1/manual_time',
                      run_name: 'BM_WebPageFirstFrame/iterations:1/manual_time', run_type: 'iteration',
                      real_time: 1400, time_unit: 'ms', page_MB: 7.9 }]],
+    ['bench-wedge', [2, 4].map((jobs) => ({ name: `BM_Wedge16/jobs:${jobs}/iterations:1/manual_time`,
+                       run_name: `BM_Wedge16/jobs:${jobs}/iterations:1/manual_time`, run_type: 'iteration',
+                       real_time: 16 / jobs, time_unit: 's', ratio: 1.1 }))],
     ['bench-metaball', [300, 800].map((count) => ({ name: `BM_MetaballFountain/primitives:${count}`,
                           run_name: `BM_MetaballFountain/primitives:${count}`, run_type: 'iteration',
                           real_time: count / 50, time_unit: 'ms' }))],
@@ -67,6 +70,9 @@ test('every figure within its budget is ok', () => {
   assert.deepStrictEqual(rowOf(text, 'host memory', '10,000').slice(2), ['315', 'MB', '≤ 400', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'web page', 'default').slice(2), ['1.4', 's', '≤ 3', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'metaballs polygonised', '800 primitives').slice(2), ['16', 'ms', '≤ 20', 'ok']);
+  // The wedge's two sizes are rows of their own, its ratio a counter.
+  assert.deepStrictEqual(rowOf(text, 'wedge, whole process', '--jobs 4').slice(2), ['1.1', '×', '≤ 1.25', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'wedge, wall time', '--jobs 2').slice(2), ['8', 's', '—', 'ok']);
 });
 
 test('the median aggregate wins over the single runs, and 1,000 is not 100', () => {

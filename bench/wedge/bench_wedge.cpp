@@ -1,0 +1,115 @@
+// A local wedge of 16 variants of the fountain as a user runs it:
+//   emberdrift-host wedge --vary GravityKnob=0.2:0.8:4 --vary RedTrack0=0:255:4 --jobs N -o DIR --quiet
+// one whole process per iteration, from its start to its exit: the axes
+// tried on the tool window, the 16 variants (each a record with its
+// picture of the middle frame, on one thread), the index and the contact
+// sheet. Its axes change where the particles fly and their colour, not how
+// many there are, so every variant costs what one does.
+//
+// The ideal is one variant's time × 16 ÷ N. One variant is what a worker
+// runs, timed the same way in the same iteration just before the wedge
+// (the median of three): record -o X.glb --picture X.png --picture-at 60
+// with LP_NUM_THREADS=1. Counters: ratio (the wedge ÷ the ideal, at most
+// 1.25), one_variant_s, ideal_s, jobs. jobs:0 would stand for every core.
+//
+// 16 variants on N cores take ceil(16 ÷ N) rounds at the least, so where
+// N does not divide 16 the ratio cannot come below ceil(16 ÷ N) × N ÷ 16
+// (1.875 on 15 cores): counter rounds_bound. Hence the rows at 2 and 4.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int Variants = 16;
+
+// Runs the host with `words` to its end; its seconds, or a negative number
+// when it failed.
+double TimeHost(std::vector<std::string> words)
+{
+    words.insert(words.begin(), EMBERDRIFT_HOST);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    int status = -1;
+    if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) == 0)
+        waitpid(child, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&files);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+std::size_t Cores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::size_t(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+double OneVariant(const std::string& scratch)
+{
+    setenv("LP_NUM_THREADS", "1", 1);
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(TimeHost({"record", "-o", scratch + "/one.glb", "--picture", scratch + "/one.png",
+                                 "--picture-at", "60", "--quiet"}));
+    unsetenv("LP_NUM_THREADS");
+    std::sort(runs.begin(), runs.end());
+    return runs.front() < 0 ? -1 : runs[1];
+}
+
+void BM_Wedge16(benchmark::State& state)
+{
+    const std::size_t jobs = state.range(0) > 0 ? std::size_t(state.range(0)) : Cores();
+    const std::string scratch = "/tmp/bench-wedge-" + std::to_string(getpid());
+    std::filesystem::create_directories(scratch);
+    double ratio = 0, one = 0, ideal = 0;
+    for (auto _ : state) {
+        one = OneVariant(scratch);
+        std::filesystem::remove_all(scratch + "/wedge");
+        const double wedge =
+            TimeHost({"wedge", "--vary", "GravityKnob=0.2:0.8:4", "--vary", "RedTrack0=0:255:4", "--jobs",
+                      std::to_string(jobs), "-o", scratch + "/wedge", "--quiet"});
+        if (one < 0 || wedge < 0) {
+            state.SkipWithError("the record or the wedge failed");
+            break;
+        }
+        ideal = one * Variants / double(jobs);
+        ratio = wedge / ideal;
+        state.SetIterationTime(wedge);
+    }
+    std::filesystem::remove_all(scratch);
+    state.counters["ratio"] = ratio;
+    state.counters["one_variant_s"] = one;
+    state.counters["ideal_s"] = ideal;
+    state.counters["jobs"] = double(jobs);
+    state.counters["rounds_bound"] = std::ceil(double(Variants) / double(jobs)) * double(jobs) / Variants;
+}
+
+BENCHMARK(BM_Wedge16)->ArgName("jobs")->Arg(2)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+} // namespace
