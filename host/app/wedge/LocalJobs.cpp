@@ -19,8 +19,8 @@ constexpr double KillAfterSeconds = 10;
 
 class JobPool {
 public:
-    JobPool(std::size_t jobs, const std::function<Arguments(std::size_t)>& worker, const LocalJobsEvents& events)
-        : jobs_(jobs), worker_(worker), events_(events)
+    JobPool(std::size_t jobs, const StartVariant& start, const LocalJobsEvents& events)
+        : jobs_(jobs), start_(start), events_(events)
     {
     }
 
@@ -46,7 +46,7 @@ private:
     void Start(std::size_t number)
     {
         std::string error;
-        const pid_t pid = StartChild(worker_(number), {Discard, Discard}, false, error);
+        const pid_t pid = start_(number, error);
         if (pid < 0)
             events_.ended(number, -1, error);
         else
@@ -86,17 +86,17 @@ private:
     }
 
     const std::size_t jobs_;
-    const std::function<Arguments(std::size_t)>& worker_;
+    const StartVariant& start_;
     const LocalJobsEvents& events_;
     std::map<pid_t, std::size_t> running_;
 };
 
 } // namespace
 
-int RunLocalJobs(const std::vector<std::size_t>& todo, std::size_t jobs,
-                 const std::function<Arguments(std::size_t number)>& worker, const LocalJobsEvents& events)
+int RunLocalJobs(const std::vector<std::size_t>& todo, std::size_t jobs, const StartVariant& start,
+                 const LocalJobsEvents& events)
 {
-    return JobPool(jobs == 0 ? 1 : jobs, worker, events).Run(todo);
+    return JobPool(jobs == 0 ? 1 : jobs, start, events).Run(todo);
 }
 
 std::size_t AvailableCores()

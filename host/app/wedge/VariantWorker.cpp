@@ -74,6 +74,8 @@ private:
     struct sigaction earlier_[2]{};
 };
 
+} // namespace
+
 // The variant's log under a temporary name beside its final one.
 class VariantLog {
 public:
@@ -85,7 +87,7 @@ public:
             unlink(temporary_.c_str());
     }
 
-    bool Open(const std::string& final, std::string& error)
+    bool Open(const std::string& final, bool forStop, std::string& error)
     {
         final_ = final;
         const std::filesystem::path path(final);
@@ -96,7 +98,8 @@ public:
             return false;
         }
         temporary_ = temporary;
-        cleanup_.Register(temporary_, "");
+        if (forStop)
+            cleanup_.Register(temporary_, "");
         const mode_t mask = umask(0);
         umask(mask);
         fchmod(fd_, 0666 & ~mask);
@@ -135,6 +138,8 @@ private:
     edexport::StopCleanup cleanup_;
 };
 
+namespace {
+
 std::string HostName()
 {
     char name[256] = {};
@@ -160,97 +165,77 @@ std::string LastLine(const std::string& path)
     return newline == std::string::npos ? text : text.substr(newline + 1);
 }
 
-// Runs record with its standard error into the log; its wait status, or
-// -1 with `error` when it could not start.
-int RunRecordInto(const Arguments& argv, const VariantLog& log, std::string& error)
+void Conclude(const std::string& dir, const Variant& variant, int status, const std::string& startError,
+              VariantResult& result)
 {
-    StopsPassedOn passOn;
-    // A stop between the start and the note of its pid would miss record.
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    sigset_t earlier;
-    sigprocmask(SIG_BLOCK, &stops, &earlier);
-    const pid_t pid = StartChild(argv, {Discard, log.Fd()}, false, error);
-    recordPid = pid > 0 ? pid : 0;
-    sigprocmask(SIG_SETMASK, &earlier, nullptr);
-    return pid < 0 ? -1 : WaitForChild(pid);
+    const std::string glb = VariantPath(dir, variant, ".glb");
+    result.exitCode = status < 0 ? ExitFailed : ExitCodeOf(status);
+    if (status < 0)
+        result.message = startError;
+    else if (WIFSIGNALED(status))
+        result.message = "record was " + ExitText(status);
+    else if (result.exitCode != 0)
+        result.message = LastLine(VariantPath(dir, variant, ".log"));
+    else if (!std::filesystem::exists(glb)) {
+        result.exitCode = ExitFailed;
+        result.message = "record ended well but wrote no " + edexport::QuotedPath(glb);
+    }
+    if (result.exitCode == 0) {
+        result.glbBytes = FileBytes(glb);
+        result.pictureBytes = FileBytes(VariantPath(dir, variant, ".png"));
+    }
 }
 
-class VariantRun {
-public:
-    VariantRun(const WedgePlan& plan, const std::string& dir, const Variant& variant)
-        : plan_(plan), dir_(dir), variant_(variant)
-    {
-    }
-
-    int Run(std::ostream& err)
-    {
-        std::string error;
-        const std::string resultPath = ResultPath(dir_, variant_);
-        edexport::StopOnSignals("wedge", resultPath);
-        unlink(resultPath.c_str()); // an earlier run's: this one decides now
-        VariantLog log;
-        if (!log.Open(VariantPath(dir_, variant_, ".log"), error))
-            return Fail(err, error);
-        Arguments argv = {SelfExecutable(), "record"};
-        for (const Arguments& part : {VariantRecordArgs(plan_, variant_), VariantOutputArgs(plan_, dir_, variant_)})
-            argv.insert(argv.end(), part.begin(), part.end());
-        log.Write("$ " + CommandText(argv[0], Arguments(argv.begin() + 1, argv.end())) + "\n");
-
-        VariantResult result;
-        result.name = variant_.name;
-        result.record = VariantRecordArgs(plan_, variant_);
-        result.host = HostName();
-        result.started = UtcNow();
-        const double start = ProgressBar::SteadySeconds();
-        const int status = RunRecordInto(argv, log, error);
-        result.seconds = ProgressBar::SteadySeconds() - start;
-        result.finished = UtcNow();
-        if (status < 0)
-            log.Write(error + "\n");
-        if (!log.PutInPlace(error))
-            return Fail(err, error);
-        Conclude(status, error, result);
-        if (!WriteResult(resultPath, result, error))
-            return Fail(err, error);
-        return result.exitCode;
-    }
-
-private:
-    static int Fail(std::ostream& err, const std::string& error)
-    {
-        err << "wedge: " << error << '\n';
-        return ExitFailed;
-    }
-
-    void Conclude(int status, const std::string& startError, VariantResult& result) const
-    {
-        const std::string glb = VariantPath(dir_, variant_, ".glb");
-        result.exitCode = status < 0 ? ExitFailed : ExitCodeOf(status);
-        if (status < 0)
-            result.message = startError;
-        else if (WIFSIGNALED(status))
-            result.message = "record was " + ExitText(status);
-        else if (result.exitCode != 0)
-            result.message = LastLine(VariantPath(dir_, variant_, ".log"));
-        else if (!std::filesystem::exists(glb)) {
-            result.exitCode = ExitFailed;
-            result.message = "record ended well but wrote no " + edexport::QuotedPath(glb);
-        }
-        if (result.exitCode == 0) {
-            result.glbBytes = FileBytes(glb);
-            result.pictureBytes = FileBytes(VariantPath(dir_, variant_, ".png"));
-        }
-    }
-
-    const WedgePlan& plan_;
-    const std::string& dir_;
-    const Variant& variant_;
-};
-
 } // namespace
+
+VariantRecord::VariantRecord(const WedgePlan& plan, const std::string& dir, const Variant& variant, bool forStop)
+    : plan_(plan), dir_(dir), variant_(variant), forStop_(forStop)
+{
+}
+
+VariantRecord::~VariantRecord() = default;
+
+pid_t VariantRecord::Start(std::string& error)
+{
+    const std::string resultPath = ResultPath(dir_, variant_);
+    unlink(resultPath.c_str()); // an earlier run's: this one decides now
+    started_ = UtcNow();
+    start_ = ProgressBar::SteadySeconds();
+    log_ = std::make_unique<VariantLog>();
+    if (!log_->Open(VariantPath(dir_, variant_, ".log"), forStop_, error)) {
+        log_.reset();
+        return -1;
+    }
+    Arguments argv = {SelfExecutable(), "record"};
+    for (const Arguments& part : {VariantRecordArgs(plan_, variant_), VariantOutputArgs(plan_, dir_, variant_)})
+        argv.insert(argv.end(), part.begin(), part.end());
+    log_->Write("$ " + CommandText(argv[0], Arguments(argv.begin() + 1, argv.end())) + "\n");
+    return StartChild(argv, {Discard, log_->Fd()}, false, error);
+}
+
+int VariantRecord::Finish(int status, const std::string& startError, std::string& error)
+{
+    if (!log_) { // not even its log could be made
+        error = startError;
+        return -1;
+    }
+    VariantResult result;
+    result.name = variant_.name;
+    result.record = VariantRecordArgs(plan_, variant_);
+    result.host = HostName();
+    result.started = started_;
+    result.seconds = ProgressBar::SteadySeconds() - start_;
+    result.finished = UtcNow();
+    if (status < 0)
+        log_->Write(startError + "\n");
+    if (!log_->PutInPlace(error))
+        return -1;
+    log_.reset();
+    Conclude(dir_, variant_, status, startError, result);
+    if (!WriteResult(ResultPath(dir_, variant_), result, error))
+        return -1;
+    return result.exitCode;
+}
 
 int RunVariant(const std::string& dir, std::size_t number, std::ostream& err)
 {
@@ -267,7 +252,32 @@ int RunVariant(const std::string& dir, std::size_t number, std::ostream& err)
     }
     // The renderer draws the variant's picture on this one core.
     setenv("LP_NUM_THREADS", "1", 1);
-    return VariantRun(*plan, dir, plan->variants[number]).Run(err);
+    const Variant& variant = plan->variants[number];
+    edexport::StopOnSignals("wedge", ResultPath(dir, variant));
+    VariantRecord record(*plan, dir, variant, true);
+    int status = -1;
+    std::string startError;
+    {
+        StopsPassedOn passOn;
+        // A stop between the start and the note of its pid would miss record.
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        sigset_t earlier;
+        sigprocmask(SIG_BLOCK, &stops, &earlier);
+        const pid_t pid = record.Start(startError);
+        recordPid = pid > 0 ? pid : 0;
+        sigprocmask(SIG_SETMASK, &earlier, nullptr);
+        if (pid > 0)
+            status = WaitForChild(pid);
+    }
+    const int code = record.Finish(status, startError, error);
+    if (code < 0) {
+        err << "wedge: " << error << '\n';
+        return ExitFailed;
+    }
+    return code;
 }
 
 } // namespace edhost

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -215,28 +217,41 @@ private:
         }
     }
 
+    // The variants' records as children of this process, which puts each
+    // one's log in place and writes its result when it ends: no process in
+    // between, so a variant costs what its record does.
     int RunLocally(const std::vector<std::size_t>& todo)
     {
         const std::size_t jobs = options_.jobs.value_or(AvailableCores());
+        // The renderer draws each variant's picture on the one core it has.
+        setenv("LP_NUM_THREADS", "1", 1);
         StartProgress(todo.size());
         bool killed = false;
-        LocalJobsEvents events;
-        events.ended = [&](std::size_t number, int status, const std::string& error) {
-            Ended(number, status < 0 ? "its worker could not start: " + error
-                                     : "its worker ended with " + ExitText(status) + " and left no result");
+        std::map<std::size_t, std::unique_ptr<VariantRecord>> records;
+        const auto start = [&](std::size_t number, std::string& error) {
+            auto record = std::make_unique<VariantRecord>(plan_, dir_, plan_.variants[number], false);
+            const pid_t pid = record->Start(error);
+            records[number] = std::move(record);
+            return pid;
         };
-        events.stopped = [&](std::size_t, int status) {
+        LocalJobsEvents events;
+        events.ended = [&](std::size_t number, int status, const std::string& startError) {
+            std::string error;
+            records[number]->Finish(status, startError, error);
+            records.erase(number);
+            Sheet().Prepare();
+            Sheet().Take(number);
+            Ended(number, "its result could not be written: " + error); // the note when there is none
+        };
+        events.stopped = [&](std::size_t number, int status) {
+            records.erase(number); // its log goes; record took back its own files
             killed = killed || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         };
         events.tick = [&](std::size_t running) {
             counts_.running = running;
             progress_->Show(counts_);
         };
-        const std::string self = SelfExecutable();
-        const auto worker = [&](std::size_t number) {
-            return Arguments{self, "wedge", "--variant", std::to_string(number), "-o", dir_};
-        };
-        const int signal = RunLocalJobs(todo, jobs, worker, events);
+        const int signal = RunLocalJobs(todo, jobs, start, events);
         if (signal != 0) {
             if (killed)
                 RemoveStaleTemporaries(dir_, plan_);
@@ -309,7 +324,7 @@ private:
         if (!progress_)
             StartProgress(ran.size());
         std::string error;
-        const bool sheet = WriteWedgeSheet(dir_, plan_, error);
+        const bool sheet = Sheet().Write(error);
         if (!sheet)
             progress_->Note("wedge: " + error);
         IndexCounts counts;
@@ -332,12 +347,20 @@ private:
         return counts.failed > 0 || counts.missing > 0 || !sheet ? ExitFailed : ExitOk;
     }
 
+    WedgeSheet& Sheet()
+    {
+        if (!sheet_)
+            sheet_.emplace(dir_, plan_);
+        return *sheet_;
+    }
+
     const WedgeOptions& options_;
     std::ostream& err_;
     const bool terminal_;
     std::string dir_;
     WedgePlan plan_;
     std::optional<WedgeProgress> progress_;
+    std::optional<WedgeSheet> sheet_; // after plan_, which it reads
     WedgeCounts counts_;
     MissingNotes notes_;
     int failureCode_ = ExitUsage;

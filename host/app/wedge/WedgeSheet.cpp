@@ -3,8 +3,12 @@
 #include "ContactSheet.h"
 #include "VariantResult.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -57,6 +61,11 @@ SheetCell Cell(const std::string& dir, const WedgePlan& plan, const Variant& var
     const std::optional<VariantResult> result = ReadResult(ResultPath(dir, variant));
     if (result && result->Succeeded() && result->record == VariantRecordArgs(plan, variant))
         cell.picture = QImage(QString::fromStdString(VariantPath(dir, variant, ".png")));
+    // At the size it has on the sheet, which then leaves it as it is.
+    if (!cell.picture.isNull())
+        cell.picture = cell.picture.scaled(
+            CellWidth, std::max(1, int(std::lround(double(CellWidth) * cell.picture.height() / cell.picture.width()))),
+            Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (cell.picture.isNull())
         cell.label.push_back(!result ? "no result" : result->Succeeded() ? "no picture" : "failed");
     return cell;
@@ -71,10 +80,12 @@ void QuietRuntimeNote(QtMsgType type, const QMessageLogContext& context, const Q
         earlierHandler(type, context, message);
 }
 
+} // namespace
+
 // Text needs fonts, and fonts a QGuiApplication.
-class GuiForText {
+class SheetGui {
 public:
-    GuiForText()
+    SheetGui()
     {
         if (QCoreApplication::instance() != nullptr)
             return;
@@ -85,34 +96,55 @@ public:
         static char* argv[] = {name, nullptr};
         gui_ = std::make_unique<QGuiApplication>(argc, argv);
     }
-    ~GuiForText()
+    ~SheetGui()
     {
         if (!gui_)
             return;
         gui_.reset();
         qInstallMessageHandler(earlierHandler);
     }
-    GuiForText(const GuiForText&) = delete;
-    GuiForText& operator=(const GuiForText&) = delete;
+    SheetGui(const SheetGui&) = delete;
+    SheetGui& operator=(const SheetGui&) = delete;
 
 private:
     std::unique_ptr<QGuiApplication> gui_;
 };
-
-} // namespace
 
 std::string SheetPath(const std::string& dir)
 {
     return dir + "/contact-sheet.png";
 }
 
-bool WriteWedgeSheet(const std::string& dir, const WedgePlan& plan, std::string& error)
+WedgeSheet::WedgeSheet(const std::string& dir, const WedgePlan& plan) : dir_(dir), plan_(plan) {}
+
+WedgeSheet::~WedgeSheet() = default;
+
+void WedgeSheet::Prepare()
 {
-    const GuiForText gui;
+    if (gui_)
+        return;
+    gui_ = std::make_unique<SheetGui>();
+    // Finding the first font reads the font configuration: now, not at the end.
+    QFontMetrics(QFont(QStringLiteral("Liberation Sans"))).height();
+}
+
+void WedgeSheet::Take(std::size_t number)
+{
+    cells_[number] = Cell(dir_, plan_, plan_.variants[number]);
+}
+
+bool WedgeSheet::Write(std::string& error)
+{
+    Prepare();
     std::vector<SheetCell> cells;
-    for (const Variant& variant : plan.variants)
-        cells.push_back(Cell(dir, plan, variant));
-    return WriteContactSheet(cells, Layout(plan), SheetPath(dir), error);
+    for (std::size_t i = 0; i < plan_.variants.size(); ++i) {
+        const auto taken = cells_.find(i);
+        cells.push_back(taken != cells_.end() ? std::move(taken->second) : Cell(dir_, plan_, plan_.variants[i]));
+    }
+    cells_.clear();
+    const bool written = WriteContactSheet(cells, Layout(plan_), SheetPath(dir_), error);
+    gui_.reset();
+    return written;
 }
 
 } // namespace edhost

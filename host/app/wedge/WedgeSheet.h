@@ -9,18 +9,47 @@
 // labelled with how it ended.
 //
 // It depends only on the plan and the pictures, so a wedge run locally and
-// the same wedge run on a cluster give the same bytes.
+// the same wedge run on a cluster give the same bytes. A local wedge reads
+// each variant's picture (and shrinks it to its cell) as soon as the
+// variant ends, while the others still run, so that its end only draws the
+// sheet and writes it; cells not read by then are read at the end, in the
+// same way. It holds a QGuiApplication (made when there is none) from
+// Prepare to the end of Write.
 #pragma once
 
 #include "WedgePlan.h"
 
+#include <cstddef>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace edhost {
 
+struct SheetCell;
+class SheetGui;
+
 std::string SheetPath(const std::string& dir);
 
-// Needs a QGuiApplication, and makes one for the while when there is none.
-bool WriteWedgeSheet(const std::string& dir, const WedgePlan& plan, std::string& error);
+class WedgeSheet {
+public:
+    WedgeSheet(const std::string& dir, const WedgePlan& plan);
+    ~WedgeSheet();
+    WedgeSheet(const WedgeSheet&) = delete;
+    WedgeSheet& operator=(const WedgeSheet&) = delete;
+
+    // What drawing text needs, made ready while the variants still run.
+    void Prepare();
+    // Variant `number` has ended: its cell is read now.
+    void Take(std::size_t number);
+    // Needs a QGuiApplication, and makes one for the while when there is none.
+    bool Write(std::string& error);
+
+private:
+    const std::string& dir_;
+    const WedgePlan& plan_;
+    std::map<std::size_t, SheetCell> cells_;
+    std::unique_ptr<SheetGui> gui_;
+};
 
 } // namespace edhost
