@@ -116,7 +116,7 @@ Table OwnOptions()
              o.collect = v;
              return !v.empty() || Refuse(e, "--collect takes a folder");
          }},
-        {{"--variant", "N", "", "run variant N of the wedge planned in -o DIR (what each worker and Slurm task runs)"},
+        {{"--variant", "N", "", "run variant N of the wedge planned in -o DIR (what each Slurm task runs)"},
          [](WedgeOptions& o, const std::string& v, std::string& e) {
              o.variant = Whole<std::size_t>(v, 0, MaxVariants);
              return o.variant || Refuse(e, "--variant takes a variant's number, not '" + v + "'");
@@ -157,7 +157,7 @@ std::vector<OptionInfo> AllRows()
     return rows;
 }
 
-// A file named on the command line, as every worker finds it.
+// A file named on the command line, as every variant's record finds it.
 std::string Absolute(const std::string& path)
 {
     std::error_code failed;

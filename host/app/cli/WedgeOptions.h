@@ -4,12 +4,12 @@
 // --module, ...), all but the ones that name record's own outputs and its
 // --quiet: a wedge's outputs are in its folder, and its --quiet is its own.
 // Those options are kept as the words to pass on, with the paths of a
-// scenario file and a module made absolute, since a worker may start in
-// another folder or on another machine.
+// scenario file and a module made absolute, since a variant's record may start
+// in another folder or on another machine.
 //
 // Three ways to run it: a wedge (--vary ... -o DIR), `--collect DIR`
 // (the index and contact sheet of a wedge submitted with --no-wait), and
-// `--variant N -o DIR`, the worker of one variant.
+// `--variant N -o DIR`, one variant as a Slurm task runs it.
 #pragma once
 
 #include "CommandLine.h"

@@ -1,9 +1,7 @@
-// ChildProcess — the programs a wedge starts: its workers (this program
-// again), the record each worker runs, and Slurm's sbatch, squeue,
-// scontrol and scancel. Always an argument vector, never a shell: no value
-// or path is ever read as shell syntax. A child starts with no signal
-// blocked and SIGINT, SIGTERM, SIGCHLD and SIGPIPE at their defaults,
-// whatever its parent had set, and with nothing on standard input.
+// ChildProcess — the programs a wedge starts: the record of each variant
+// (this program again), and Slurm's sbatch, squeue, scontrol and scancel. Always an argument vector, never a shell: no
+// value or path is ever read as shell syntax. A child starts with no signal blocked and SIGINT, SIGTERM, SIGCHLD and
+// SIGPIPE at their defaults, whatever its parent had set, and with nothing on standard input.
 #pragma once
 
 #include "CommandLine.h"

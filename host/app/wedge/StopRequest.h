@@ -1,8 +1,8 @@
-// StopRequest — a wedge waiting on its workers or on a Slurm job. While it
+// StopRequest — a wedge waiting on its records or on a Slurm job. While it
 // lives, SIGINT and SIGTERM do not end the program at once: they are noted
-// and wake the waiting loop, which then stops the workers (or cancels the
+// and wake the waiting loop, which then stops the records (or cancels the
 // job), waits for them and ends the command itself, so nothing is left
-// half-written. A worker's end (SIGCHLD) wakes the loop as well, so the
+// half-written. A record's end (SIGCHLD) wakes the loop as well, so the
 // next variant starts without delay. The earlier handlers come back when
 // it goes.
 #pragma once

@@ -1,4 +1,4 @@
-// VariantResult — what one variant's run came to, written by its worker as
+// VariantResult — what one variant's run came to, written by whoever ran its record (the wedge, or a Slurm task) as
 // DIR/NAME.result.json once everything else of the variant is in place:
 // whether it succeeded, its record's exit status, the last word of its log
 // when it failed, when it ran, for how long and on which host, and the size

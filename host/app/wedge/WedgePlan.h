@@ -1,9 +1,9 @@
 // WedgePlan — what a wedge runs, as DIR/wedge.json: record's options that
 // every variant shares, the frames each runs and the frame its picture
 // shows, the axes, the sample, and every variant with its values and name.
-// The wedge writes it before any variant starts; each worker, a local
-// process or a Slurm task, reads it and runs its own variant by its number,
-// so no value ever passes through a shell. `--collect` builds the index
+// The wedge writes it before any variant starts; each Slurm task reads it
+// and runs its own variant by its number, so no value ever passes through a
+// shell. `--collect` builds the index
 // from it and from what the variants wrote.
 //
 // A variant's files in DIR: NAME.glb (the recording), NAME.log (what its
