@@ -143,7 +143,8 @@ const FIGURES = [
     max: 3,
   },
   // The wedge against its ideal, one variant's time × 16 ÷ N, both timed in
-  // the same sitting; its wall time is there for the reader.
+  // the same sitting; the ratio N records side by side reach with nothing
+  // of the wedge around them, and its wall time, are there for the reader.
   ...[2, 4].flatMap((jobs) => [
     {
       what: 'wedge, whole process ÷ (one variant × 16 ÷ jobs)',
@@ -153,6 +154,14 @@ const FIGURES = [
       field: 'ratio',
       unit: '×',
       max: 1.25,
+    },
+    {
+      what: 'wedge, floor: jobs records side by side ÷ one alone',
+      size: `16 fountain variants, --jobs ${jobs}`,
+      program: 'bench-wedge',
+      run: `BM_Wedge16/jobs:${jobs}`,
+      field: 'side_by_side_bound',
+      unit: '×',
     },
     {
       what: 'wedge, wall time',

@@ -6,15 +6,20 @@
 // sheet. Its axes change where the particles fly and their colour, not how
 // many there are, so every variant costs what one does.
 //
-// The ideal is one variant's time × 16 ÷ N. One variant is what a worker
-// runs, timed the same way in the same iteration just before the wedge
-// (the median of three): record -o X.glb --picture X.png --picture-at 60
-// with LP_NUM_THREADS=1. Counters: ratio (the wedge ÷ the ideal, at most
-// 1.25), one_variant_s, ideal_s, jobs. jobs:0 would stand for every core.
+// The ideal is one variant's time × 16 ÷ N. One variant is the record the
+// wedge runs for it, timed the same way in the same iteration just before
+// the wedge (the median of three): record -o X.glb --picture X.png
+// --picture-at 60 with LP_NUM_THREADS=1. Counters: ratio (the wedge ÷ the
+// ideal, at most 1.25), one_variant_s, ideal_s, jobs. jobs:0 would stand
+// for every core.
 //
 // 16 variants on N cores take ceil(16 ÷ N) rounds at the least, so where
 // N does not divide 16 the ratio cannot come below ceil(16 ÷ N) × N ÷ 16
 // (1.875 on 15 cores): counter rounds_bound. Hence the rows at 2 and 4.
+// And N records run side by side each take longer than one alone (they
+// share the machine's memory and caches, and its cores with whatever else
+// runs): counter side_by_side_bound, N such records at once ÷ one alone,
+// the ratio of a wedge that cost nothing itself.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,26 +44,41 @@ namespace {
 
 constexpr int Variants = 16;
 
-// Runs the host with `words` to its end; its seconds, or a negative number
-// when it failed.
-double TimeHost(std::vector<std::string> words)
+// Runs the host with each of `runs` at once, to their ends; the seconds
+// until the last ended, or a negative number when any failed.
+double TimeHosts(std::vector<std::vector<std::string>> runs)
 {
-    words.insert(words.begin(), EMBERDRIFT_HOST);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    int status = -1;
-    if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) == 0)
+    std::vector<pid_t> children;
+    bool ok = true;
+    for (std::vector<std::string>& words : runs) {
+        words.insert(words.begin(), EMBERDRIFT_HOST);
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) == 0)
+            children.push_back(child);
+        else
+            ok = false;
+    }
+    for (pid_t child : children) {
+        int status = -1;
         waitpid(child, &status, 0);
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&files);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    return ok ? seconds : -1;
+}
+
+double TimeHost(std::vector<std::string> words)
+{
+    return TimeHosts({std::move(words)});
 }
 
 std::size_t Cores()
@@ -70,13 +90,20 @@ std::size_t Cores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-double OneVariant(const std::string& scratch)
+std::vector<std::string> VariantRecord(const std::string& scratch, std::size_t number)
+{
+    const std::string name = scratch + "/one-" + std::to_string(number);
+    return {"record", "-o", name + ".glb", "--picture", name + ".png", "--picture-at", "60", "--quiet"};
+}
+
+// The median of three runs of `time`, or a negative number when one failed.
+template <typename Time>
+double MedianOfThree(const Time& time)
 {
     setenv("LP_NUM_THREADS", "1", 1);
     std::vector<double> runs;
     for (int i = 0; i < 3; ++i)
-        runs.push_back(TimeHost({"record", "-o", scratch + "/one.glb", "--picture", scratch + "/one.png",
-                                 "--picture-at", "60", "--quiet"}));
+        runs.push_back(time());
     unsetenv("LP_NUM_THREADS");
     std::sort(runs.begin(), runs.end());
     return runs.front() < 0 ? -1 : runs[1];
@@ -87,14 +114,22 @@ void BM_Wedge16(benchmark::State& state)
     const std::size_t jobs = state.range(0) > 0 ? std::size_t(state.range(0)) : Cores();
     const std::string scratch = "/tmp/bench-wedge-" + std::to_string(getpid());
     std::filesystem::create_directories(scratch);
-    double ratio = 0, one = 0, ideal = 0;
+    double ratio = 0, one = 0, ideal = 0, together = 0;
     for (auto _ : state) {
-        one = OneVariant(scratch);
+        one = MedianOfThree([&] { return TimeHost(VariantRecord(scratch, 0)); });
+        // N records side by side, with nothing of the wedge around them: what
+        // running at once costs each on this machine, the wedge's floor.
+        together = MedianOfThree([&] {
+            std::vector<std::vector<std::string>> runs;
+            for (std::size_t i = 0; i < jobs; ++i)
+                runs.push_back(VariantRecord(scratch, i));
+            return TimeHosts(runs);
+        });
         std::filesystem::remove_all(scratch + "/wedge");
         const double wedge =
             TimeHost({"wedge", "--vary", "GravityKnob=0.2:0.8:4", "--vary", "RedTrack0=0:255:4", "--jobs",
                       std::to_string(jobs), "-o", scratch + "/wedge", "--quiet"});
-        if (one < 0 || wedge < 0) {
+        if (one < 0 || together < 0 || wedge < 0) {
             state.SkipWithError("the record or the wedge failed");
             break;
         }
@@ -107,6 +142,9 @@ void BM_Wedge16(benchmark::State& state)
     state.counters["one_variant_s"] = one;
     state.counters["ideal_s"] = ideal;
     state.counters["jobs"] = double(jobs);
+    // The ratio a wedge that cost nothing itself would reach, its rounds
+    // each taking what N records side by side take.
+    state.counters["side_by_side_bound"] = one > 0 ? together / one : 0;
     state.counters["rounds_bound"] = std::ceil(double(Variants) / double(jobs)) * double(jobs) / Variants;
 }
 
