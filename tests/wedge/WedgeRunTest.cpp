@@ -226,6 +226,34 @@ TEST(WedgeRun, ResumeRunsOnlyTheVariantsNotCompleteYet)
     EXPECT_EQ(Lines(other.err).at(0), "wedge: 0 variants are complete already; 3 variants to run");
 }
 
+// The wedge's own files are outputs like any: one that cannot be written
+// (a folder stands in its place) is exit status 2 with its name, and the
+// variants' files stay as they were.
+TEST(WedgeRun, AnIndexOrSheetThatCannotBeWrittenIsStatusTwo)
+{
+    const struct {
+        const char* file;
+        bool indexWritten;
+    } cases[] = {{"index.json", false}, {"contact-sheet.png", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir scratch;
+        const std::string dir = scratch.filePath(QStringLiteral("w")).toStdString();
+        const QStringList wedge = {"wedge", "--vary", "RateKnob=1,2", "--frames", "10", "-o", QString::fromStdString(dir)};
+        ASSERT_EQ(RunHost(wedge).code, 0);
+        const std::string glb = Text(dir + "/RateKnob-1.glb");
+        fs::remove(dir + "/" + c.file);
+        fs::create_directories(dir + "/" + c.file + "/in-the-way");
+        const HostRun run = RunHost(wedge + QStringList{"--resume"});
+        EXPECT_EQ(run.code, 2) << run.err;
+        EXPECT_NE(run.err.find("'" + dir + "/" + c.file + "'"), std::string::npos) << run.err;
+        EXPECT_EQ(Text(dir + "/RateKnob-1.glb"), glb);
+        if (c.indexWritten) {
+            EXPECT_TRUE(Json(dir + "/index.json")["contactSheet"].is_null());
+        }
+    }
+}
+
 // The processes still running whose command line names `text`.
 std::vector<std::string> ProcessesNaming(const std::string& text)
 {

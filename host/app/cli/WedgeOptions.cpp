@@ -232,7 +232,8 @@ const CommandInfo& WedgeInfo()
         "A bad axis (an unknown control, a value the control cannot take, an empty list, a control varied twice) "
         "stops it with one message and exit status 2 before anything runs. The variants run as single-threaded "
         "processes, --jobs at once, or with --slurm as one Slurm array job. A variant that fails is reported and "
-        "the others go on. Exit status: 0 when every variant succeeded, 1 when any failed, 2 for bad input, 130 or "
+        "the others go on. Exit status: 0 when every variant succeeded, 1 when any failed, 2 for bad input or an "
+        "index or sheet that cannot be written, 130 or "
         "143 when SIGINT or SIGTERM stopped it (no partial file left; --resume goes on from there).",
         AllRows(),
         "wedge --vary RateKnob=1,2,4 --vary PowerKnob=0.04:0.08:3 --frames 90 -o rate-power",

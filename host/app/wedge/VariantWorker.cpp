@@ -275,7 +275,7 @@ int RunVariant(const std::string& dir, std::size_t number, std::ostream& err)
     const int code = record.Finish(status, startError, error);
     if (code < 0) {
         err << "wedge: " << error << '\n';
-        return ExitFailed;
+        return ExitUsage; // its log or result could not be written
     }
     return code;
 }

@@ -16,7 +16,8 @@
 // variant leaves nothing behind, and a requeued Slurm task starts afresh.
 //
 // RunVariant's exit status: record's own (0, 1, 2), 128 + the signal that
-// ended it, or 2 when the plan cannot be read or has no variant N.
+// ended it, or 2 when the plan cannot be read or has no variant N, or the
+// variant's log or result cannot be written.
 #pragma once
 
 #include "WedgePlan.h"

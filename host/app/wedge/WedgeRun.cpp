@@ -176,7 +176,7 @@ private:
         plan_ = {options_.recordArgs, *frames, sheetAt, options_.axes, *CombinationCount(options_.axes), sample,
                  std::move(*variants)};
         if (!WritePlan(dir_, plan_, error))
-            return Refused(ExitFailed, error);
+            return Refused(ExitUsage, error); // an output that cannot be written, as everywhere
         return true;
     }
 
@@ -269,8 +269,11 @@ private:
         std::string error;
         const std::optional<std::string> job =
             SubmitWedge(dir_, todo, options_.jobs.value_or(0), options_.slurmArgs.value_or(Arguments{}), error);
-        if (!job || !WriteJobFile(dir_, {*job, todo}, error))
+        if (!job)
             return Fail(ExitFailed, error);
+        if (!WriteJobFile(dir_, {*job, todo}, error))
+            return Fail(ExitUsage,
+                        error + "; Slurm job " + *job + " runs all the same (scancel " + *job + " stops it)");
         if (options_.noWait) {
             if (!options_.quiet)
                 err_ << "wedge: submitted Slurm job " << *job << " (" << Plural(todo.size(), "task", "tasks")
@@ -329,7 +332,7 @@ private:
             progress_->Note("wedge: " + error);
         IndexCounts counts;
         if (!WriteIndex(dir_, plan_, notes_, sheet, counts, error))
-            return Fail(ExitFailed, error);
+            return Fail(ExitUsage, error);
         std::string summary = "wedge: " + Plural(plan_.variants.size(), "variant", "variants");
         if (ran.size() != plan_.variants.size())
             summary += " (" + std::to_string(ran.size()) + " run now)";
@@ -344,7 +347,9 @@ private:
         if (sheet)
             summary += " and " + edexport::QuotedPath(SheetPath(dir_));
         progress_->Finish(summary);
-        return counts.failed > 0 || counts.missing > 0 || !sheet ? ExitFailed : ExitOk;
+        if (!sheet)
+            return ExitUsage;
+        return counts.failed > 0 || counts.missing > 0 ? ExitFailed : ExitOk;
     }
 
     WedgeSheet& Sheet()

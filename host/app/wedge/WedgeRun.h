@@ -8,8 +8,9 @@
 // is one variant's Slurm task (VariantWorker).
 //
 // Exit status: 0 when every variant succeeded and the index and sheet were
-// written; 1 when any variant failed or left nothing, or the index or
-// sheet could not be written; 2 for bad input, before anything runs; 130
+// written; 1 when any variant failed or left nothing; 2 for bad input,
+// before anything runs, and for a file of the wedge's own (its plan, the
+// index, the sheet, the job record) that could not be written; 130
 // or 143 when SIGINT or SIGTERM stopped it: the records are stopped (the
 // Slurm job cancelled), nothing half-written stays, and --resume goes on
 // from there.
