@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,7 +93,9 @@ public:
         final_ = final;
         const std::filesystem::path path(final);
         std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-        fd_ = mkstemp(temporary.data());
+        // Only its own record gets it (as its standard error), not the others
+        // the wedge runs beside it.
+        fd_ = mkostemp(temporary.data(), O_CLOEXEC);
         if (fd_ < 0) {
             error = "cannot write " + edexport::QuotedPath(final) + ": " + std::strerror(errno);
             return false;
