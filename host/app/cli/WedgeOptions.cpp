@@ -17,8 +17,8 @@ using Table = OptionTable<WedgeOptions>;
 // variant's are the wedge's to name: its recording and its picture) and its
 // --quiet (the wedge has its own).
 const std::set<std::string> NotPassedOn = {
-    "-o",      "--dump-keys",  "--quiet",         "--picture",      "--picture-at",
-    "--movie", "--movie-size", "--contact-sheet", "--sheet-frames", "--html"};
+    "-o",           "--dump-keys",     "--quiet",         "--picture",      "--picture-at", "--movie",
+    "--movie-size", "--movie-threads", "--contact-sheet", "--sheet-frames", "--html"};
 
 bool Refuse(std::string& error, const std::string& message)
 {
