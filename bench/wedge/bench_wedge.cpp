@@ -20,6 +20,8 @@
 // share the machine's memory and caches, and its cores with whatever else
 // runs): counter side_by_side_bound, N such records at once ÷ one alone,
 // the ratio of a wedge that cost nothing itself.
+#include "WholeProcess.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,53 +34,35 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 constexpr int Variants = 16;
 
-// Runs the host with each of `runs` at once, to their ends; the seconds
-// until the last ended, or a negative number when any failed.
-double TimeHosts(std::vector<std::vector<std::string>> runs)
-{
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<pid_t> children;
-    bool ok = true;
-    for (std::vector<std::string>& words : runs) {
-        words.insert(words.begin(), EMBERDRIFT_HOST);
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        pid_t child = 0;
-        if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) == 0)
-            children.push_back(child);
-        else
-            ok = false;
-    }
-    for (pid_t child : children) {
-        int status = -1;
-        waitpid(child, &status, 0);
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&files);
-    return ok ? seconds : -1;
-}
-
+// The host run with `words` as a whole process; its seconds, or a negative
+// number when it failed.
 double TimeHost(std::vector<std::string> words)
 {
-    return TimeHosts({std::move(words)});
+    words.insert(words.begin(), EMBERDRIFT_HOST);
+    const ProcessRun run = RunWholeProcess(std::move(words));
+    return run.ok ? run.seconds : -1;
+}
+
+// The host run with each of `runs` at once; the seconds until the last has
+// ended, or a negative number when any failed.
+double TimeHostsTogether(const std::vector<std::vector<std::string>>& runs)
+{
+    std::vector<double> seconds(runs.size(), -1);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        std::vector<std::jthread> each;
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            each.emplace_back([&, i] { seconds[i] = TimeHost(runs[i]); });
+    }
+    const double together = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return *std::min_element(seconds.begin(), seconds.end()) < 0 ? -1 : together;
 }
 
 std::size_t Cores()
@@ -123,7 +107,7 @@ void BM_Wedge16(benchmark::State& state)
             std::vector<std::vector<std::string>> runs;
             for (std::size_t i = 0; i < jobs; ++i)
                 runs.push_back(VariantRecord(scratch, i));
-            return TimeHosts(runs);
+            return TimeHostsTogether(runs);
         });
         std::filesystem::remove_all(scratch + "/wedge");
         const double wedge =
