@@ -160,6 +160,25 @@ const FIGURES = [
     unit: 's',
     max: 3,
   },
+  // The wedge against its ideal, one variant's time × 16 ÷ N, both timed in
+  // the same sitting; the ratio N records side by side reach with nothing
+  // of the wedge around them, and its wall time, are there for the reader.
+  ...[2, 4].flatMap((jobs) => {
+    const row = (what, field, unit, max) => ({
+      what,
+      size: `16 fountain variants, --jobs ${jobs}`,
+      program: 'bench-wedge',
+      run: `BM_Wedge16/jobs:${jobs}`,
+      field,
+      unit,
+      max,
+    });
+    return [
+      row('wedge, whole process ÷ (one variant × 16 ÷ jobs)', 'ratio', '×', 1.25),
+      row('wedge, floor: jobs records side by side ÷ one alone', 'side_by_side_bound', '×'),
+      row('wedge, wall time', 'real_time', 's'),
+    ];
+  }),
   {
     what: 'viewport',
     size: '10,000 cubes, 800 × 600',

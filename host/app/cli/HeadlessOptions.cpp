@@ -251,6 +251,11 @@ const CommandInfo& PreviewInfo()
     return info;
 }
 
+const OptionTable<HeadlessOptions>& RecordOptionTable()
+{
+    return TableOf(HeadlessMode::Record);
+}
+
 const char* ModeName(HeadlessMode mode)
 {
     return mode == HeadlessMode::Record ? "record" : "preview";

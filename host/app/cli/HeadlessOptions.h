@@ -51,4 +51,8 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(HeadlessMode mode, const Arg
 
 const char* ModeName(HeadlessMode mode);
 
+// The rows of record's table, for a command that passes record's options
+// on (wedge).
+const OptionTable<HeadlessOptions>& RecordOptionTable();
+
 } // namespace edhost
