@@ -1,7 +1,8 @@
 // The movie library is opened only for a movie: the host names none of
-// FFmpeg's libraries among those it needs, a run without a movie never
-// looks for the library, and a library that cannot be opened stops a movie
-// run before it starts, with one message naming it.
+// FFmpeg's libraries among those it needs, a run without a movie loads
+// neither the library nor FFmpeg (as the loader's own log tells), and a
+// library that cannot be opened stops a movie run before it starts, with
+// one message naming it.
 #include "MovieLibrary.h"
 #include "ElfSections.h"
 #include "HeadlessTestSupport.h"
@@ -97,11 +98,13 @@ TEST(MovieLibrary, OpensTheBuiltLibraryAndRefusesAnyOther)
     }
 }
 
-HostRun RunHostWithMovieLibrary(const QStringList& args, const QString& library)
+// The host run with `variables` added to its environment.
+HostRun RunHostWith(const QStringList& args, const std::vector<std::pair<QString, QString>>& variables)
 {
     QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("EMBERDRIFT_MOVIE_LIBRARY"), library);
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
     host.setProcessEnvironment(environment);
     host.setProgram(QStringLiteral(EMBERDRIFT_HOST));
     host.setArguments(args);
@@ -114,21 +117,45 @@ HostRun RunHostWithMovieLibrary(const QStringList& args, const QString& library)
     return run;
 }
 
-TEST(MovieLibrary, OnlyAMovieRunNeedsTheLibrary)
+TEST(MovieLibrary, OnlyAMovieRunLoadsTheLibrary)
+{
+    QTemporaryDir dir;
+    const QString glb = dir.filePath(QStringLiteral("embers.glb"));
+    const QString movie = dir.filePath(QStringLiteral("embers.mp4"));
+    const QStringList record = {"record", "--quiet", "--scenario", EMBERS_SCENARIO, "--frames", "4", "-o", glb};
+    // The loader's own log of every file it opens, on the standard error.
+    const std::vector<std::pair<QString, QString>> logged = {{"LD_DEBUG", "files"}};
+    const auto opens = [](const HostRun& run, const std::string& name) {
+        return run.err.find(name) != std::string::npos;
+    };
+
+    const HostRun plain = RunHostWith(record, logged);
+    EXPECT_EQ(plain.code, 0) << plain.err;
+    EXPECT_TRUE(opens(plain, "libtsxapi.so")) << "the loader's log is read";
+    EXPECT_FALSE(opens(plain, "libedmovie.so")) << "a run without a movie opens the movie library";
+    EXPECT_FALSE(opens(plain, "libavcodec")) << "a run without a movie loads FFmpeg";
+
+    const HostRun withMovie = RunHostWith(record + QStringList{"--movie", movie}, logged);
+    EXPECT_EQ(withMovie.code, 0) << withMovie.err;
+    EXPECT_TRUE(opens(withMovie, "libedmovie.so") && opens(withMovie, "libavcodec"));
+}
+
+TEST(MovieLibrary, AMovieRunWithoutTheLibraryIsRefusedBeforeItStarts)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("gone/libedmovie.so"));
     const QString glb = dir.filePath(QStringLiteral("embers.glb"));
     const QString movie = dir.filePath(QStringLiteral("embers.mp4"));
     const QStringList record = {"record", "--quiet", "--scenario", EMBERS_SCENARIO, "--frames", "4", "-o", glb};
+    const std::vector<std::pair<QString, QString>> elsewhere = {{"EMBERDRIFT_MOVIE_LIBRARY", missing}};
 
-    const HostRun refused = RunHostWithMovieLibrary(record + QStringList{"--movie", movie}, missing);
+    const HostRun refused = RunHostWith(record + QStringList{"--movie", movie}, elsewhere);
     EXPECT_EQ(refused.code, 2);
     EXPECT_EQ(refused.err, "record: cannot write '" + movie.toStdString() + "': cannot load the movie library '" +
                                missing.toStdString() + "' (no such file)\n");
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{}) << "refused before the run: nothing written";
 
-    const HostRun plain = RunHostWithMovieLibrary(record, missing);
+    const HostRun plain = RunHostWith(record, elsewhere);
     EXPECT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"embers.glb"});
 }
