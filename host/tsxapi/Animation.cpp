@@ -21,13 +21,22 @@ void DropMaterialKeys(Material& m)
     TheScene().materialKeys.Drop(m.handle);
 }
 
+// A turned orientation goes into the key as the turn's matrix, unconverted.
 void WritePlacementKey(HandleTable::Slot& node, int frame)
 {
     NodeState& state = node.node;
     state.hasScript = true;
-    Node& n = *static_cast<Node*>(node.object);
-    const TVec3f size = state.sized ? state.size : NaturalExtent(n);
-    TheScene().placementKeys.Write(node.handle, frame, IsLiveObject).placement = {state.location, RotationOf(n), size};
+    const Node& n = *static_cast<Node*>(node.object);
+    if (state.turn & (kTurnMovePending | kTurnRotatePending))
+        SettleTurn(n);
+    const TVec3f size = state.sized ? state.size : NaturalExtent(*static_cast<Node*>(node.object));
+    PlacementRecord& k = TheScene().placementKeys.Write(node.handle, frame, IsLiveObject);
+    k.location = state.location;
+    k.size = size;
+    if (state.turn & kTurnOrientation)
+        k.SetMatrix(n.turnedOrientation);
+    else
+        k.SetEuler(state.rotation);
 }
 
 void WriteVisibilityKey(HandleTable::Slot& node, int frame)
@@ -45,11 +54,16 @@ void WriteMaterialKey(HandleTable::Slot& material, int frame)
 void ApplyNodeKeys(Node& n, int frame)
 {
     Scene& s = TheScene();
-    if (const PlacementKey* k = s.placementKeys.KeyAt(n.handle, frame, IsLiveObject)) {
-        n.state->location = k->placement.location;
-        n.state->rotation = k->placement.rotation;
-        n.state->turned = false;
-        n.state->size = k->placement.size;
+    if (const PlacementRecord* k = s.placementKeys.KeyAt(n.handle, frame, IsLiveObject)) {
+        n.state->location = k->location;
+        if (k->HasEuler()) {
+            n.state->rotation = k->Euler();
+            n.state->turn = 0;
+        } else {
+            n.turnedOrientation = k->Matrix();
+            n.state->turn = kTurnOrientation;
+        }
+        n.state->size = k->size;
         n.state->sized = true;
     }
     if (const VisibilityKey* k = s.visibilityKeys.KeyAt(n.handle, frame, IsLiveObject))
@@ -64,7 +78,23 @@ void ApplyMaterialKeys(Material& m, int frame)
 
 std::vector<PlacementKey> PlacementKeysOf(Node& n)
 {
-    return TheScene().placementKeys.KeysOf(n.handle, IsLiveObject);
+    std::vector<PlacementKey> out;
+    TheScene().placementKeys.ForEach(n.handle, IsLiveObject, [&](const PlacementRecord& k) {
+        out.push_back({k.frame, {k.location, k.HasEuler() ? k.Euler() : EulerOf(k.Matrix()), k.size}});
+    });
+    return out;
+}
+
+void VisitPlacementKeysOf(Node& n, const std::function<void(const KeyedPlacement&)>& visit)
+{
+    TheScene().placementKeys.ForEach(n.handle, IsLiveObject, [&](const PlacementRecord& k) {
+        const Affine m = k.HasEuler() ? EulerRotation(k.Euler()) : k.Matrix();
+        KeyedPlacement out{k.frame, k.location, {}, k.size};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                out.rotation[i][j] = m.m[i][j];
+        visit(out);
+    });
 }
 
 std::vector<VisibilityKey> VisibilityKeysOf(Node& n)

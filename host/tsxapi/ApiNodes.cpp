@@ -15,10 +15,10 @@ TSXAPI_EXPORT int tsxGNodeGetLocation(tsxGNODE node, TVec3f* location)
 {
     if (!Admit())
         return 0;
-    const NodeState* n = FindNodeState(node);
+    const Slot* n = FindSlot(node, kNodeKinds);
     if (!n || !location)
         return 0;
-    *location = n->location;
+    *location = LocationOf(*static_cast<const Node*>(n->object));
     return 1;
 }
 
@@ -32,6 +32,7 @@ TSXAPI_EXPORT int tsxGNodeSetLocation(tsxGNODE node, TVec3f* location)
     if (!n || !location || !Finite(*location))
         return 0;
     n->location = *location;
+    n->turn &= std::uint8_t(~kTurnMovePending);
     return 1;
 }
 
@@ -43,7 +44,7 @@ TSXAPI_EXPORT int tsxGNodeSetRotation(tsxGNODE node, TVec3f* rotation)
     if (!n || !rotation || !Finite(*rotation))
         return 0;
     n->rotation = *rotation;
-    n->turned = false;
+    n->turn &= std::uint8_t(~(kTurnRotatePending | kTurnOrientation | kTurnEulerKnown));
     return 1;
 }
 

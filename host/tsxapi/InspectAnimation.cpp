@@ -38,6 +38,19 @@ TSXAPI_EXPORT std::vector<PlacementKey> PlacementKeys(tsxHANDLE node)
     return n ? PlacementKeysOf(*n) : std::vector<PlacementKey>{};
 }
 
+TSXAPI_EXPORT void VisitPlacementKeys(tsxHANDLE node, const std::function<void(const KeyedPlacement&)>& visit)
+{
+    if (Node* n = FindNode(node))
+        VisitPlacementKeysOf(*n, visit);
+}
+
+TSXAPI_EXPORT std::vector<KeyedPlacement> KeyedPlacements(tsxHANDLE node)
+{
+    std::vector<KeyedPlacement> out;
+    VisitPlacementKeys(node, [&](const KeyedPlacement& k) { out.push_back(k); });
+    return out;
+}
+
 TSXAPI_EXPORT std::vector<VisibilityKey> VisibilityKeys(tsxHANDLE node)
 {
     Node* n = FindNode(node);

@@ -88,7 +88,7 @@ TSXAPI_EXPORT Placement PlacementOf(tsxHANDLE h)
     Node* n = FindNode(h);
     if (!n)
         return {};
-    return {n->state->location, RotationOf(*n), SizeOf(*n)};
+    return {LocationOf(*n), RotationOf(*n), SizeOf(*n)};
 }
 
 TSXAPI_EXPORT void WorldMatrix(tsxHANDLE h, float m[3][4])

@@ -67,6 +67,17 @@ public:
         return out;
     }
 
+    // Calls `visit` with each of the owner's keys in frame order.
+    template <class IsLive, class Visit>
+    void ForEach(tsxHANDLE owner, IsLive isLive, Visit visit)
+    {
+        if (!CursorOf(owner))
+            return;
+        EnsureIndex(isLive);
+        for (std::uint32_t at : index_[owner])
+            visit(static_cast<const Key&>(At(at).key));
+    }
+
     // The last key at or before `frame`; null when the first key is later.
     template <class IsLive>
     const Key* KeyAt(tsxHANDLE owner, int frame, IsLive isLive)

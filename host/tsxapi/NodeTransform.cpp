@@ -60,23 +60,56 @@ TVec3f ScaleFor(Node& n, TVec3f size)
     return {AxisScale(size.x, e.x), AxisScale(size.y, e.y), AxisScale(size.z, e.z)};
 }
 
+void SettleTurn(const Node& node)
+{
+    NodeState& n = *node.state;
+    if ((n.turn & (kTurnMovePending | kTurnRotatePending)) == 0)
+        return;
+    const PendingTurn& t = node.pendingTurn;
+    const Affine turn = AxisRotation(t.axis, t.angle);
+    if (n.turn & kTurnMovePending) {
+        const TVec3f rel{n.location.x - t.center.x, n.location.y - t.center.y, n.location.z - t.center.z};
+        const TVec3f moved = ApplyLinear(turn, rel);
+        n.location = {t.center.x + moved.x, t.center.y + moved.y, t.center.z + moved.z};
+    }
+    if (n.turn & kTurnRotatePending) {
+        const_cast<Node&>(node).turnedOrientation = MultiplyLinear(turn, EulerRotation(n.rotation));
+        n.turn = std::uint8_t((n.turn & ~kTurnEulerKnown) | kTurnOrientation);
+    }
+    n.turn &= std::uint8_t(~(kTurnMovePending | kTurnRotatePending));
+}
+
 const TVec3f& RotationOf(const Node& n)
 {
     NodeState& state = *n.state;
-    if (state.turned) {
+    if (state.turn & kTurnRotatePending)
+        SettleTurn(n);
+    if ((state.turn & (kTurnOrientation | kTurnEulerKnown)) == kTurnOrientation) {
         state.rotation = EulerOf(n.turnedOrientation);
-        state.turned = false;
+        state.turn |= kTurnEulerKnown;
     }
     return state.rotation;
 }
 
+Affine OrientationOf(const Node& n)
+{
+    return HasTurnedOrientation(n) ? n.turnedOrientation : EulerRotation(n.state->rotation);
+}
+
+bool HasTurnedOrientation(const Node& n)
+{
+    if (n.state->turn & kTurnRotatePending)
+        SettleTurn(n);
+    return (n.state->turn & kTurnOrientation) != 0;
+}
+
 Affine PureTransform(const Node& n)
 {
-    const NodeState& state = *n.state;
     Affine r = EulerRotation(RotationOf(n));
-    r.m[0][3] = state.location.x;
-    r.m[1][3] = state.location.y;
-    r.m[2][3] = state.location.z;
+    const TVec3f& location = LocationOf(n);
+    r.m[0][3] = location.x;
+    r.m[1][3] = location.y;
+    r.m[2][3] = location.z;
     return r;
 }
 
@@ -105,7 +138,7 @@ void SetWorldTransform(Node& n, const Affine& m)
 
 bool MoveAxes(Node& n, TVec3f p)
 {
-    const TVec3f oldLocation = n.state->location;
+    const TVec3f oldLocation = LocationOf(n);
     n.state->location = p;
     Affine rotScale = PureTransform(n);
     rotScale.m[0][3] = rotScale.m[1][3] = rotScale.m[2][3] = 0.0f;
@@ -126,18 +159,16 @@ bool MoveAxes(Node& n, TVec3f p)
     return true;
 }
 
-// The turned orientation is kept as it is and put into Euler angles only when
-// asked for: the angles, and all that follows from them, are those an eager
-// conversion would have given.
+// A turn on a turned node starts from the Euler angles of the turn before,
+// as it would have had that turn been worked out at once.
 void RotateAbout(Node& node, TVec3f center, TVec3f axis, float angle)
 {
-    NodeState& n = *node.state;
-    const Affine turn = AxisRotation(axis, angle);
-    const TVec3f rel{n.location.x - center.x, n.location.y - center.y, n.location.z - center.z};
-    const TVec3f moved = ApplyLinear(turn, rel);
-    n.location = {center.x + moved.x, center.y + moved.y, center.z + moved.z};
-    node.turnedOrientation = MultiplyLinear(turn, EulerRotation(RotationOf(node)));
-    n.turned = true;
+    if (node.state->turn != 0) {
+        SettleTurn(node);
+        RotationOf(node);
+    }
+    node.pendingTurn = {center, axis, angle};
+    node.state->turn = kTurnMovePending | kTurnRotatePending;
 }
 
 } // namespace tsxhost::internal

@@ -41,9 +41,9 @@ void Unregister(Node& n)
 void CopyNodeState(Node& into, Node& from)
 {
     into.state->visible = from.state->visible;
-    into.state->location = from.state->location;
+    into.state->location = LocationOf(from);
     into.state->rotation = RotationOf(from);
-    into.state->turned = false;
+    into.state->turn = 0;
     into.state->size = from.state->size;
     into.state->sized = from.state->sized;
     into.base = from.base;

@@ -8,6 +8,7 @@
 #include "HandleList.h"
 #include "HandleTable.h"
 #include "HostBlocks.h"
+#include "KeyRecords.h"
 #include "KeyStore.h"
 #include "SceneTypes.h"
 
@@ -41,7 +42,7 @@ struct alignas(64) Scene {
     tsxHWND mainView = nullptr;
     std::function<void(Refresh)> refreshHook;
 
-    KeyStore<PlacementKey> placementKeys;
+    KeyStore<PlacementRecord> placementKeys;
     KeyStore<VisibilityKey> visibilityKeys;
     KeyStore<MaterialKey> materialKeys;
 

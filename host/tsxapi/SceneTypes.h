@@ -52,6 +52,13 @@ struct Material {
 
 // Polyhedra, groups and primitives. Deleted through their own type, never
 // through a Node pointer.
+// A turn noted but not yet worked out (NodeState::turn).
+struct PendingTurn {
+    TVec3f center;
+    TVec3f axis;
+    float angle;
+};
+
 struct Node {
     tsxHANDLE handle = 0;
     Kind kind = Kind::None;
@@ -60,10 +67,11 @@ struct Node {
     NodeState* state = nullptr;
     bool inScene = false;
     bool extentDirty = true;            // `extent` is to be recomputed
+    PendingTurn pendingTurn{};          // next to the state pointer: a turn writes this line only
     std::vector<tsxMATERIAL> materials; // owned; the first is also state->firstMaterial
     Affine base = Identity();           // vertex space to the node's unscaled local frame
     TVec3f extent{};                    // the geometry's own extent through `base`
-    Affine turnedOrientation{};         // the rotation after a turn, while state->turned
+    Affine turnedOrientation{};         // the rotation after a turn, while kTurnOrientation
     std::string baseName;               // copies are named after it
     std::string name;
 };

@@ -25,6 +25,19 @@ struct PlacementKey {
     int frame = 0;
     Placement placement;
 };
+// A placement key with its rotation as a matrix: world = T(location) *
+// rotation * Scale * local, the rotation as in the node's transform
+// (rotation[row][column]). For a key written after a turn (tsxGNodeRotate)
+// it is exactly the matrix the turn made; PlacementKey's Euler angles are
+// then the ones read back from it (y = asin(-m20), ...), and turning those
+// into a matrix again need not give back the same bits. For any other key it
+// is the matrix of its Euler angles.
+struct KeyedPlacement {
+    int frame = 0;
+    TVec3f location{};
+    float rotation[3][3]{};
+    TVec3f size{};
+};
 struct VisibilityKey {
     int frame = 0;
     bool visible = false;
@@ -118,6 +131,10 @@ int PlayMode();
 void SetBaseFramerate(float fps);
 bool HasScript(tsxHANDLE node);
 std::vector<PlacementKey> PlacementKeys(tsxHANDLE node);
+// The node's placement keys in frame order with their rotations as matrices:
+// one at a time, with nothing copied but the key being visited, or all at once.
+void VisitPlacementKeys(tsxHANDLE node, const std::function<void(const KeyedPlacement&)>& visit);
+std::vector<KeyedPlacement> KeyedPlacements(tsxHANDLE node);
 std::vector<VisibilityKey> VisibilityKeys(tsxHANDLE node);
 std::vector<MaterialKey> MaterialKeys(tsxMATERIAL m);
 std::size_t KeyCount();  // all keys of all kinds

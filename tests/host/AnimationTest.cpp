@@ -231,8 +231,9 @@ TEST_F(Animation, ALongRecordingStaysCompact)
     ASSERT_EQ(tsxhost::KeyCount(), keys);
     const double counted = double(tsxhost::HostMemoryBytes() - before) / double(keys);
     const double measured = double(heapAfter - heapBefore) / double(keys);
-    EXPECT_LT(counted, 48.0) << "bytes per key as the host counts them";
-    EXPECT_LT(measured, 48.0) << "bytes per key the heap grew by";
+    // A key has room for a turned orientation's matrix (68 bytes with its owner).
+    EXPECT_LT(counted, 72.0) << "bytes per key as the host counts them";
+    EXPECT_LT(measured, 72.0) << "bytes per key the heap grew by";
     EXPECT_LT(tsxhost::HostMemoryBytes(), 400u * 1024 * 1024);
     EXPECT_EQ(tsxhost::PlacementKeys(nodes[123])[299].placement.location.x, 299.0f);
 }
