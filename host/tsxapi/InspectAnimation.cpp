@@ -95,6 +95,10 @@ TSXAPI_EXPORT std::size_t HostMemoryBytes()
         bytes += n->kind == Kind::Polyhedron ? sizeof(Polyhedron) : sizeof(MetaballPrimitive);
     }
     bytes += s.materials.LiveCount() * sizeof(Material);
+    for (const auto& [key, mesh] : s.sharedMeshes)
+        bytes += sizeof(SharedMesh) + mesh->vertices.size() * sizeof(TVec3f) + mesh->uvs.size() * sizeof(tsxUV) +
+                 mesh->records.size() * sizeof(tsxFACE) + mesh->corners.size() * sizeof(tsxFACEVX) +
+                 mesh->faces.size() * sizeof(FaceSlot);
     return bytes;
 }
 

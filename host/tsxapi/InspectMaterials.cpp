@@ -54,10 +54,10 @@ TSXAPI_EXPORT void SetShader(tsxMATERIAL m, int slot, const ShaderSpec& spec)
 
 TSXAPI_EXPORT ShaderSpec ShaderOf(tsxMATERIAL m, int slot)
 {
-    const Material* mat = FindMaterial(m);
+    Material* mat = FindMaterial(m);
     if (!mat || slot < tsxSHADER_COLOR || slot > tsxSHADER_TRANSPARENCY)
         return {};
-    return SpecOf(*mat->slots[std::size_t(slot - 1)]);
+    return SpecOf(OwnShader(*mat, slot));
 }
 
 } // namespace tsxhost

@@ -52,6 +52,8 @@ struct alignas(64) Scene {
     int playMode = 0;
 
     std::unordered_map<std::string, std::uint64_t> nameCounters; // per base name
+    // The primitives' geometry by shape and size, while polyhedra show it.
+    std::unordered_map<std::string, SharedMesh*> sharedMeshes;
 };
 
 // Made when the library loads, freed when it unloads. Reached directly, so

@@ -47,7 +47,10 @@ struct Material {
     MaterialState* state = nullptr;
     tsxHANDLE owner = 0; // the object whose own material this is; 0 for free-standing ones
     std::string name;
-    std::array<std::unique_ptr<Shader>, 4> slots; // tsxSHADER_COLOR .. tsxSHADER_TRANSPARENCY
+    // tsxSHADER_COLOR .. tsxSHADER_TRANSPARENCY. An empty slot holds the
+    // default shader, untouched (Materials' OwnShader makes it the
+    // material's own); the default colour shader's colour is in `state`.
+    std::array<std::unique_ptr<Shader>, 4> slots;
 };
 
 // Polyhedra, groups and primitives. Deleted through their own type, never
@@ -85,13 +88,59 @@ struct FaceSlot {
     int capacity = 0;
 };
 
+// Geometry that polyhedra show alike (the primitives of one size): the
+// records and arrays they read, which nobody writes. A polyhedron that
+// shares one gets arrays of its own before it hands any out or takes new
+// ones (PolyGeometry's MakeGeometryOwn).
+struct SharedMesh {
+    std::uint32_t users = 0;
+    std::vector<TVec3f> vertices;
+    std::vector<tsxUV> uvs;
+    std::vector<tsxFACE> records;
+    std::vector<tsxFACEVX> corners;
+    std::vector<FaceSlot> faces; // into records and corners
+    std::string cacheKey;        // where the scene's cache of shared meshes has it
+};
+
+// A polyhedron's faces: its own, or those of the mesh it shares.
+class FaceList {
+public:
+    std::size_t size() const { return shared_ ? sharedCount_ : own_.size(); }
+    bool empty() const { return size() == 0; }
+    const FaceSlot& operator[](std::size_t i) const { return data()[i]; }
+    const FaceSlot* begin() const { return data(); }
+    const FaceSlot* end() const { return data() + size(); }
+    void push_back(const FaceSlot& f) { own_.push_back(f); }
+    void reserve(std::size_t n) { own_.reserve(n); }
+    void clear()
+    {
+        own_.clear();
+        shared_ = nullptr;
+        sharedCount_ = 0;
+    }
+    void Share(const std::vector<FaceSlot>& faces)
+    {
+        own_.clear();
+        shared_ = faces.data();
+        sharedCount_ = faces.size();
+    }
+
+private:
+    const FaceSlot* data() const { return shared_ ? shared_ : own_.data(); }
+    std::vector<FaceSlot> own_;
+    const FaceSlot* shared_ = nullptr;
+    std::size_t sharedCount_ = 0;
+};
+
 struct Polyhedron : Node {
     TVec3f* vertices = nullptr;
     int vertexCount = 0;
     tsxUV* uvs = nullptr;
     int uvCount = 0;
     tsxFACE** faceArray = nullptr;
-    std::vector<FaceSlot> faces;
+    FaceList faces;
+    SharedMesh* shared = nullptr; // the arrays above are its, not host blocks'
+
     std::unordered_map<const tsxFACE*, int> faceIndex; // built on demand
     bool faceIndexBuilt = false;
     std::vector<int> adjacency;      // per face edge: the neighbouring face or -1
