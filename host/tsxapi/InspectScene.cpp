@@ -148,7 +148,16 @@ TSXAPI_EXPORT std::uint64_t GeometryKey(tsxHANDLE h)
     if (!p)
         return 0;
     if (p->keyDirty) {
-        p->geometryKey = TheScene().geometries.Intern(BuildMesh(*p, p->base));
+        // The users of a shared mesh that keep the identity base have one local mesh.
+        const Affine identity = Identity();
+        const bool sharedAsIs = p->shared && std::memcmp(&p->base, &identity, sizeof identity) == 0;
+        if (sharedAsIs && p->shared->geometryKey != 0) {
+            p->geometryKey = p->shared->geometryKey;
+        } else {
+            p->geometryKey = TheScene().geometries.Intern(BuildMesh(*p, p->base));
+            if (sharedAsIs)
+                p->shared->geometryKey = p->geometryKey;
+        }
         p->keyDirty = false;
     }
     return p->geometryKey;

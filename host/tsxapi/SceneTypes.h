@@ -100,6 +100,7 @@ struct SharedMesh {
     std::vector<tsxFACEVX> corners;
     std::vector<FaceSlot> faces; // into records and corners
     std::string cacheKey;        // where the scene's cache of shared meshes has it
+    std::uint64_t geometryKey = 0; // of a user with the identity base transform, once asked for
 };
 
 // A polyhedron's faces: its own, or those of the mesh it shares.

@@ -25,13 +25,13 @@ struct Geometry {
     }
 };
 
-// UVs are read through the array, which the polyhedron then owns: read last.
+// The first UV is read through the array, which the polyhedron then owns:
+// read last.
 Geometry GeometryOf(tsxPOLYHEDRON p)
 {
     Geometry g{tsxhost::LocalMeshOf(p), {}, tsxPolyhGetNbrFaces(p)};
-    const tsxUV* uvs = tsxPolyhGetUVArray(p);
-    for (int i = 0; uvs && i < 24; ++i)
-        g.uvs.insert(g.uvs.end(), {uvs[i].u, uvs[i].v});
+    if (const tsxUV* uvs = tsxPolyhGetUVArray(p))
+        g.uvs = {uvs[0].u, uvs[0].v};
     return g;
 }
 
