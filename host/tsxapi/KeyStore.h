@@ -10,6 +10,7 @@
 #pragma once
 
 #include "HandleTable.h"
+#include "LargeBlocks.h"
 #include "TsxApi43.h"
 
 #include <algorithm>
@@ -26,8 +27,15 @@ namespace tsxhost::internal {
 // `Key` has an int `frame`; `isLive(owner)` tells whether an owner still exists.
 template <class Key>
 class KeyStore {
+    struct Entry {
+        tsxHANDLE owner;
+        Key key;
+    };
+
 public:
-    static constexpr std::size_t kChunk = 1u << 15;
+    // Entries per chunk: a chunk is a run of whole large pages.
+    static constexpr std::size_t kChunkBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kChunk = kChunkBytes / sizeof(Entry);
 
     // The key of `owner` at `frame`, with its frame set, for the caller to
     // fill in: a fresh one, or the one already at that frame, which is thus
@@ -132,15 +140,15 @@ public:
     }
 
 private:
-    struct Entry {
-        tsxHANDLE owner;
-        Key key;
-    };
     // Arena room is taken uninitialised: each entry is made when its key is
     // appended, so a new chunk is written once rather than cleared first.
     struct alignas(Entry) Room {
         unsigned char bytes[sizeof(Entry)];
     };
+    struct ChunkFree {
+        void operator()(Room* r) const { FreeLarge(r, kChunk * sizeof(Room)); }
+    };
+    using Chunk = std::unique_ptr<Room[], ChunkFree>;
     struct Cursor {
         static constexpr std::uint32_t kNone = UINT32_MAX;
         tsxHANDLE owner = 0;
@@ -201,7 +209,10 @@ private:
     [[gnu::noinline]] void Index(tsxHANDLE owner, std::uint32_t at) { index_[owner].push_back(at); }
     [[gnu::noinline]] void Grow()
     {
-        chunks_.push_back(std::make_unique_for_overwrite<Room[]>(kChunk));
+        Chunk chunk(static_cast<Room*>(AllocateLarge(kChunk * sizeof(Room))));
+        if (!chunk)
+            throw std::bad_alloc();
+        chunks_.push_back(std::move(chunk));
         capacity_ += kChunk;
     }
 
@@ -259,7 +270,7 @@ private:
     template <class IsLive>
     [[gnu::noinline]] void Compact(IsLive isLive)
     {
-        std::vector<std::unique_ptr<Room[]>> old;
+        std::vector<Chunk> old;
         old.swap(chunks_);
         const std::size_t oldSize = size_;
         size_ = capacity_ = 0;
@@ -278,7 +289,7 @@ private:
     }
 
     static_assert(std::is_trivially_destructible_v<Entry>, "arena entries are never destroyed one by one");
-    std::vector<std::unique_ptr<Room[]>> chunks_;
+    std::vector<Chunk> chunks_;
     std::vector<Cursor> cursors_; // by the owner's handle index
     std::size_t size_ = 0;
     std::size_t capacity_ = 0; // chunks_.size() * kChunk

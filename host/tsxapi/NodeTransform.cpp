@@ -1,6 +1,7 @@
 #include "NodeTransform.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tsxhost::internal {
@@ -60,20 +61,51 @@ TVec3f ScaleFor(Node& n, TVec3f size)
     return {AxisScale(size.x, e.x), AxisScale(size.y, e.y), AxisScale(size.z, e.z)};
 }
 
+namespace {
+
+bool SameBits(const TVec3f& a, const TVec3f& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// EulerRotation(rotation), made again only when the rotation changed.
+const Affine& RotationMatrix(const Node& constNode, const TVec3f& rotation)
+{
+    Node& node = const_cast<Node&>(constNode);
+    if (!node.rotationMatrixKept || !SameBits(node.rotationOf, rotation)) {
+        node.rotationMatrix = EulerRotation(rotation);
+        node.rotationOf = rotation;
+        node.rotationMatrixKept = true;
+    }
+    return node.rotationMatrix;
+}
+
+const UnitAxis& TurnAxis(const Node& constNode, const TVec3f& axis)
+{
+    Node& node = const_cast<Node&>(constNode);
+    if (!SameBits(node.axisOf, axis)) {
+        node.unitAxis = Normalized(axis);
+        node.axisOf = axis;
+    }
+    return node.unitAxis;
+}
+
+} // namespace
+
 void SettleTurn(const Node& node)
 {
     NodeState& n = *node.state;
     if ((n.turn & (kTurnMovePending | kTurnRotatePending)) == 0)
         return;
     const PendingTurn& t = node.pendingTurn;
-    const Affine turn = AxisRotation(t.axis, t.angle);
+    const Affine turn = AxisRotation(TurnAxis(node, t.axis), t.angle);
     if (n.turn & kTurnMovePending) {
         const TVec3f rel{n.location.x - t.center.x, n.location.y - t.center.y, n.location.z - t.center.z};
         const TVec3f moved = ApplyLinear(turn, rel);
         n.location = {t.center.x + moved.x, t.center.y + moved.y, t.center.z + moved.z};
     }
     if (n.turn & kTurnRotatePending) {
-        const_cast<Node&>(node).turnedOrientation = MultiplyLinear(turn, EulerRotation(n.rotation));
+        const_cast<Node&>(node).turnedOrientation = MultiplyLinear(turn, RotationMatrix(node, n.rotation));
         n.turn = std::uint8_t((n.turn & ~kTurnEulerKnown) | kTurnOrientation);
     }
     n.turn &= std::uint8_t(~(kTurnMovePending | kTurnRotatePending));
@@ -93,7 +125,7 @@ const TVec3f& RotationOf(const Node& n)
 
 Affine OrientationOf(const Node& n)
 {
-    return HasTurnedOrientation(n) ? n.turnedOrientation : EulerRotation(n.state->rotation);
+    return HasTurnedOrientation(n) ? n.turnedOrientation : RotationMatrix(n, n.state->rotation);
 }
 
 bool HasTurnedOrientation(const Node& n)
@@ -105,7 +137,7 @@ bool HasTurnedOrientation(const Node& n)
 
 Affine PureTransform(const Node& n)
 {
-    Affine r = EulerRotation(RotationOf(n));
+    Affine r = RotationMatrix(n, RotationOf(n));
     const TVec3f& location = LocationOf(n);
     r.m[0][3] = location.x;
     r.m[1][3] = location.y;

@@ -75,6 +75,14 @@ struct Node {
     Affine base = Identity();           // vertex space to the node's unscaled local frame
     TVec3f extent{};                    // the geometry's own extent through `base`
     Affine turnedOrientation{};         // the rotation after a turn, while kTurnOrientation
+    // The matrix of the Euler angles `rotationOf` and the normalised axis of
+    // `axisOf`, kept for the next turn: a particle turns about one axis all
+    // its life, and one whose rotation stays needs its matrix made once.
+    Affine rotationMatrix{};
+    TVec3f rotationOf{};
+    bool rotationMatrixKept = false;
+    TVec3f axisOf{};
+    UnitAxis unitAxis{0.0, 0.0, 0.0, true};
     std::string baseName;               // copies are named after it
     std::string name;
 };

@@ -174,7 +174,8 @@ TEST_F(Animation, DeletingAnObjectDropsItsKeys)
 // write, and the keys that remain are unharmed by the move.
 TEST_F(Animation, KeysOutliveTheDeletionOfOthers)
 {
-    constexpr int frames = 40000;
+    // Enough dropped keys to outnumber the living by more than a chunk of the arena.
+    constexpr int frames = 70000;
     const tsxPOLYHEDRON a = tsxCreatePlane(1, 1), b = tsxCreatePlane(1, 1), keep = tsxCreatePlane(1, 1);
     for (int frame = 0; frame < frames; ++frame) {
         tsxAnimSetActiveTime(float(frame));
