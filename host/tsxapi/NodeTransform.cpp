@@ -1,5 +1,7 @@
 #include "NodeTransform.h"
 
+#include "Scene.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -90,6 +92,32 @@ const UnitAxis& TurnAxis(const Node& constNode, const TVec3f& axis)
     return node.unitAxis;
 }
 
+// AxisRotation(axis, angle), and the turned orientation from `rotation`, as
+// the last turn worked out gave them when they are the same inputs.
+const Affine& TurnMatrix(const Node& node, const PendingTurn& t)
+{
+    Scene::TurnMemo& memo = TheScene().lastTurn;
+    if (!memo.turnKept || !SameBits(memo.axis, t.axis) || std::memcmp(&memo.angle, &t.angle, sizeof t.angle) != 0) {
+        memo.turn = AxisRotation(TurnAxis(node, t.axis), t.angle);
+        memo.axis = t.axis;
+        memo.angle = t.angle;
+        memo.turnKept = true;
+        memo.orientationKept = false;
+    }
+    return memo.turn;
+}
+
+const Affine& TurnedOrientation(const Node& node, const Affine& turn, const TVec3f& rotation)
+{
+    Scene::TurnMemo& memo = TheScene().lastTurn;
+    if (!memo.orientationKept || !SameBits(memo.rotation, rotation)) {
+        memo.orientation = MultiplyLinear(turn, RotationMatrix(node, rotation));
+        memo.rotation = rotation;
+        memo.orientationKept = true;
+    }
+    return memo.orientation;
+}
+
 } // namespace
 
 void SettleTurn(const Node& node)
@@ -98,14 +126,14 @@ void SettleTurn(const Node& node)
     if ((n.turn & (kTurnMovePending | kTurnRotatePending)) == 0)
         return;
     const PendingTurn& t = node.pendingTurn;
-    const Affine turn = AxisRotation(TurnAxis(node, t.axis), t.angle);
+    const Affine& turn = TurnMatrix(node, t);
     if (n.turn & kTurnMovePending) {
         const TVec3f rel{n.location.x - t.center.x, n.location.y - t.center.y, n.location.z - t.center.z};
         const TVec3f moved = ApplyLinear(turn, rel);
         n.location = {t.center.x + moved.x, t.center.y + moved.y, t.center.z + moved.z};
     }
     if (n.turn & kTurnRotatePending) {
-        const_cast<Node&>(node).turnedOrientation = MultiplyLinear(turn, RotationMatrix(node, n.rotation));
+        const_cast<Node&>(node).turnedOrientation = TurnedOrientation(node, turn, n.rotation);
         n.turn = std::uint8_t((n.turn & ~kTurnEulerKnown) | kTurnOrientation);
     }
     n.turn &= std::uint8_t(~(kTurnMovePending | kTurnRotatePending));

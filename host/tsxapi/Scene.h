@@ -42,6 +42,19 @@ struct alignas(64) Scene {
     tsxHWND mainView = nullptr;
     std::function<void(Refresh)> refreshHook;
 
+    // The last turn worked out, for the next node turned alike: particles
+    // born in one frame turn about one axis by one angle, and alike unless
+    // their spin was jittered.
+    struct TurnMemo {
+        TVec3f axis{};
+        float angle = 0.0f;
+        bool turnKept = false;
+        Affine turn{};
+        TVec3f rotation{};
+        bool orientationKept = false;
+        Affine orientation{};
+    } lastTurn;
+
     KeyStore<PlacementRecord> placementKeys;
     KeyStore<VisibilityKey> visibilityKeys;
     KeyStore<MaterialKey> materialKeys;
