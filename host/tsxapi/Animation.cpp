@@ -5,6 +5,7 @@
 #include "Scene.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tsxhost::internal {
 
@@ -76,11 +77,36 @@ void ApplyMaterialKeys(Material& m, int frame)
         SetMaterialColor(*m.state, k->color);
 }
 
+namespace {
+
+// EulerOf(k's matrix), from the readings kept where a key with the same
+// matrix was read before.
+TVec3f EulerOfKey(const PlacementRecord& k)
+{
+    auto& readings = TheScene().eulerReadings;
+    if (!readings)
+        readings = std::make_unique<std::array<Scene::EulerReading, 1024>>();
+    std::uint32_t bits[9];
+    std::memcpy(bits, k.rotation, sizeof bits);
+    std::uint32_t hash = 2166136261u;
+    for (std::uint32_t b : bits)
+        hash = (hash ^ b) * 16777619u;
+    Scene::EulerReading& r = (*readings)[(hash ^ (hash >> 16)) % readings->size()];
+    if (!r.kept || std::memcmp(r.matrix, k.rotation, sizeof r.matrix) != 0) {
+        std::memcpy(r.matrix, k.rotation, sizeof r.matrix);
+        r.euler = EulerOf(k.Matrix());
+        r.kept = true;
+    }
+    return r.euler;
+}
+
+} // namespace
+
 std::vector<PlacementKey> PlacementKeysOf(Node& n)
 {
     std::vector<PlacementKey> out;
     TheScene().placementKeys.ForEach(n.handle, IsLiveObject, [&](const PlacementRecord& k) {
-        out.push_back({k.frame, {k.location, k.HasEuler() ? k.Euler() : EulerOf(k.Matrix()), k.size}});
+        out.push_back({k.frame, {k.location, k.HasEuler() ? k.Euler() : EulerOfKey(k), k.size}});
     });
     return out;
 }

@@ -15,7 +15,7 @@ TSXAPI_EXPORT std::vector<tsxMATERIAL> Materials()
 TSXAPI_EXPORT std::vector<tsxMATERIAL> MaterialsOf(tsxHANDLE obj)
 {
     const Node* n = FindNode(obj);
-    return n ? n->materials : std::vector<tsxMATERIAL>{};
+    return n ? n->materials.ToVector() : std::vector<tsxMATERIAL>{};
 }
 
 TSXAPI_EXPORT std::size_t FixedParamSize(int type)

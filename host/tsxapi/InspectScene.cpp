@@ -24,6 +24,7 @@ TSXAPI_EXPORT void ResetScene()
     s.playMode = 0;
     s.faultCountdown = s.countBase = Scene::kNoFault; // no calls, no fault planned
     s.nameCounters.clear();
+    s.lastNameCounters[0] = s.lastNameCounters[1] = {};
     ActiveMaterialHandle();
 }
 
@@ -67,19 +68,19 @@ TSXAPI_EXPORT bool IsVisible(tsxHANDLE h)
 TSXAPI_EXPORT std::string Name(tsxHANDLE h)
 {
     if (const Node* n = FindNode(h))
-        return n->name;
+        return NameText(n->baseName, n->name);
     if (const Material* m = FindMaterial(h))
-        return m->name;
+        return NameText(kMaterialBaseName, m->name);
     return {};
 }
 
 TSXAPI_EXPORT void SetName(tsxHANDLE h, const std::string& name)
 {
     if (Node* n = FindNode(h)) {
-        n->name = name;
+        n->name = {n->name.number, true, name};
         n->baseName = name;
     } else if (Material* m = FindMaterial(h)) {
-        m->name = name;
+        m->name = {m->name.number, true, name};
     }
 }
 

@@ -127,7 +127,7 @@ Material* RegisterMaterial(tsxHANDLE owner)
         return nullptr;
     }
     m->state = FindMaterialState(m->handle);
-    m->name = NextName("Material");
+    m->name = NextName(kMaterialBaseName);
     s.materials.Add(m->handle);
     return m;
 }
@@ -326,11 +326,11 @@ bool FixMaterialColor(Material& m)
 
 void FreeObjectMaterials(Node& object)
 {
-    std::vector<tsxMATERIAL> old;
-    old.swap(object.materials);
+    MaterialList old;
+    std::swap(old, object.materials);
     object.state->firstMaterial = 0;
-    for (tsxMATERIAL h : old)
-        if (Material* m = FindMaterial(h))
+    for (std::size_t i = 0; i < old.size(); ++i)
+        if (Material* m = FindMaterial(old[i]))
             DeleteMaterial(*m);
 }
 

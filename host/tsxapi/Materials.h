@@ -8,6 +8,9 @@
 
 namespace tsxhost::internal {
 
+// Materials are named "Material.1", "Material.2", ...
+inline const std::string kMaterialBaseName = "Material";
+
 // A light grey, opaque.
 constexpr TColorRGBA kDefaultColor{200, 200, 200, 255};
 

@@ -47,8 +47,8 @@ void CopyNodeState(Node& into, Node& from)
     into.state->size = from.state->size;
     into.state->sized = from.state->sized;
     into.base = from.base;
-    for (tsxMATERIAL h : from.materials)
-        if (Material* m = FindMaterial(h))
+    for (std::size_t i = 0; i < from.materials.size(); ++i)
+        if (Material* m = FindMaterial(from.materials[i]))
             if (Material* copy = CloneMaterial(*m, into.handle))
                 AddObjectMaterial(into, copy->handle);
     MarkGeometryChanged(into);

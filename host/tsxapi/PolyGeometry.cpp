@@ -222,7 +222,10 @@ void LetGoOfShared(Polyhedron& p)
     p.faceArray = nullptr;
     p.faces.clear();
     if (--mesh->users == 0) {
-        TheScene().sharedMeshes.erase(mesh->cacheKey);
+        Scene& s = TheScene();
+        s.sharedMeshes.erase(mesh->cacheKey);
+        if (s.lastSharedMesh == mesh)
+            s.lastSharedMesh = nullptr;
         delete mesh;
     }
 }

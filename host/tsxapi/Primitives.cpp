@@ -57,30 +57,25 @@ SharedMesh* ToSharedMesh(const MeshDraft& d)
 // A primitive of a shape and size made before is made from the same mesh:
 // the draft is drawn only for the first.
 template <class Draw>
-Polyhedron* Realize(const char* baseName, std::string key, Draw draw)
+Polyhedron* Realize(const char* baseName, const PrimitiveKey& key, Draw draw)
 {
-    auto& cache = TheScene().sharedMeshes;
-    auto it = cache.find(key);
-    SharedMesh* mesh = it != cache.end() ? it->second : nullptr;
+    Scene& s = TheScene();
+    SharedMesh* mesh = s.lastSharedMesh && s.lastSharedMesh->cacheKey == key ? s.lastSharedMesh : nullptr;
+    if (!mesh) {
+        auto it = s.sharedMeshes.find(key);
+        mesh = it != s.sharedMeshes.end() ? it->second : nullptr;
+    }
     Polyhedron* p = NewPolyhedron(baseName);
     if (!p)
         return nullptr;
     if (!mesh) {
         mesh = ToSharedMesh(draw());
         mesh->cacheKey = key;
-        cache.emplace(std::move(key), mesh);
+        s.sharedMeshes.emplace(key, mesh);
     }
+    s.lastSharedMesh = mesh;
     ShareGeometry(*p, *mesh);
     return p;
-}
-
-// What tells one primitive from another: its shape and its arguments, bit for bit.
-template <class... Args>
-std::string PrimitiveKey(char shape, Args... args)
-{
-    std::string key(1, shape);
-    (key.append(reinterpret_cast<const char*>(&args), sizeof args), ...);
-    return key;
 }
 
 // A (segments+1)^2 grid of UVs appended to the draft; returns its first index.
@@ -197,7 +192,7 @@ Polyhedron* BuildPlane(int segments, float size)
 {
     if (segments < 1 || segments > kMaxSegments || !(size > 0.0f) || !std::isfinite(size))
         return nullptr;
-    return Realize("Plane", PrimitiveKey('p', segments, size), [&] { return PlaneDraft(segments, size); });
+    return Realize("Plane", PrimitiveKey{'p', segments, 0, size, 0.0f, 0.0f}, [&] { return PlaneDraft(segments, size); });
 }
 
 Polyhedron* BuildCube(int segments, TVec3f sides)
@@ -207,7 +202,7 @@ Polyhedron* BuildCube(int segments, TVec3f sides)
             return nullptr;
     if (segments < 1 || segments > kMaxSegments)
         return nullptr;
-    return Realize("Cube", PrimitiveKey('c', segments, sides.x, sides.y, sides.z),
+    return Realize("Cube", PrimitiveKey{'c', segments, 0, sides.x, sides.y, sides.z},
                    [&] { return CubeDraft(segments, sides); });
 }
 
@@ -216,7 +211,7 @@ Polyhedron* BuildSphere(int longitudeSegments, int latitudeSegments, float radiu
     const int lon = longitudeSegments, lat = latitudeSegments;
     if (lon < 3 || lat < 2 || lon > kMaxSegments || lat > kMaxSegments || !(radius > 0.0f) || !std::isfinite(radius))
         return nullptr;
-    return Realize("Sphere", PrimitiveKey('s', lon, lat, radius), [&] { return SphereDraft(lon, lat, radius); });
+    return Realize("Sphere", PrimitiveKey{'s', lon, lat, radius, 0.0f, 0.0f}, [&] { return SphereDraft(lon, lat, radius); });
 }
 
 } // namespace tsxhost::internal

@@ -13,7 +13,9 @@
 #include "SceneTypes.h"
 
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -55,6 +57,16 @@ struct alignas(64) Scene {
         Affine orientation{};
     } lastTurn;
 
+    // Euler angles read from turned keys' matrices, by the matrix: the keys
+    // of particles born in one frame hold the same matrices frame by frame,
+    // and a reader takes them one particle after the other.
+    struct EulerReading {
+        float matrix[9];
+        TVec3f euler;
+        bool kept;
+    };
+    std::unique_ptr<std::array<EulerReading, 1024>> eulerReadings;
+
     KeyStore<PlacementRecord> placementKeys;
     KeyStore<VisibilityKey> visibilityKeys;
     KeyStore<MaterialKey> materialKeys;
@@ -65,8 +77,16 @@ struct alignas(64) Scene {
     int playMode = 0;
 
     std::unordered_map<std::string, std::uint64_t> nameCounters; // per base name
+    // The counters the last two names were numbered by: a pool of particles
+    // names an object and its material, one particle after the other.
+    struct NameCounter {
+        const std::string* base = nullptr;
+        std::uint64_t* counter = nullptr;
+    };
+    NameCounter lastNameCounters[2];
     // The primitives' geometry by shape and size, while polyhedra show it.
-    std::unordered_map<std::string, SharedMesh*> sharedMeshes;
+    std::unordered_map<PrimitiveKey, SharedMesh*, PrimitiveKeyHash> sharedMeshes;
+    SharedMesh* lastSharedMesh = nullptr; // the one made or found last
 };
 
 // Made when the library loads, freed when it unloads. Reached directly, so
@@ -124,7 +144,8 @@ inline MaterialState* FindMaterialState(tsxHANDLE h)
 inline bool IsLiveObject(tsxHANDLE h) { return FindSlot(h, kNodeKinds) != nullptr; }
 inline bool IsLiveMaterial(tsxHANDLE h) { return FindSlot(h, KindBit(Kind::Material)) != nullptr; }
 // "Cube.1", "Cube.2", ...: numbered per base name.
-std::string NextName(const std::string& base);
+ObjectName NextName(const std::string& base);
+std::string NameText(const std::string& base, const ObjectName& name);
 // The active material, made afresh when there is none yet (0 only when the
 // handle table is exhausted).
 tsxMATERIAL ActiveMaterialHandle();
