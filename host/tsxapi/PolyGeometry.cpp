@@ -238,7 +238,18 @@ void CopyArrays(Polyhedron& into, const TVec3f* vertices, int vertexCount, const
     into.vertexCount = into.vertices ? vertexCount : 0;
     into.uvs = CopyBlock(uvs, uvCount, into.handle);
     into.uvCount = into.uvs ? uvCount : 0;
-    std::vector<tsxFACE*> copies;
+    // The array has room for every face; out of host memory, the faces that
+    // could be copied come first. No room for the array: no faces.
+    const std::size_t count = faces.size();
+    auto** array = count == 0 ? nullptr : static_cast<tsxFACE**>(Blocks().Allocate(long(count), sizeof(tsxFACE*)));
+    into.faceArray = array;
+    if (!array) {
+        MarkGeometryChanged(into);
+        return;
+    }
+    Own(array, into.handle);
+    into.faces.reserve(count);
+    std::size_t copied = 0;
     for (const FaceSlot& f : faces) {
         tsxFACE* face = NewFace(CornerCount(f));
         if (!face)
@@ -249,23 +260,9 @@ void CopyArrays(Polyhedron& into, const TVec3f* vertices, int vertexCount, const
         face->nbrVxs = static_cast<int16_t>(CornerCount(f));
         if (face->nbrVxs > 0)
             std::memcpy(face->vxs, f.corners, std::size_t(face->nbrVxs) * sizeof(tsxFACEVX));
-        copies.push_back(face);
-    }
-    auto** array = copies.empty() ? nullptr
-                                  : static_cast<tsxFACE**>(Blocks().Allocate(long(copies.size()), sizeof(tsxFACE*)));
-    if (array)
-        std::copy(copies.begin(), copies.end(), array);
-    into.faceArray = array;
-    if (array)
-        Own(array, into.handle);
-    for (tsxFACE* face : copies) {
-        if (!array) { // no room for the array: the copy gets no faces
-            Blocks().Free(face->vxs);
-            Blocks().Free(face);
-            continue;
-        }
         Own(face, into.handle);
         Own(face->vxs, into.handle);
+        array[copied++] = face;
         into.faces.push_back({face, face->vxs, face->nbrVxs});
     }
     MarkGeometryChanged(into);
