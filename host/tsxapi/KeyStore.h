@@ -51,14 +51,15 @@ public:
         Cursor& c = CursorFor(owner);
         if (c.count != 0 && frame <= c.lastFrame) [[unlikely]]
             return Rewrite(owner, c, frame, isLive);
-        const std::uint32_t at = Append(owner, frame);
+        Entry* e;
+        const std::uint32_t at = Append(owner, frame, e);
         if (indexed_) [[unlikely]]
             Index(owner, at);
         c.last = at;
         c.lastFrame = frame;
         ++c.count;
         ++live_;
-        return At(at).key;
+        return e->key;
     }
 
     template <class IsLive>
@@ -128,6 +129,7 @@ public:
         chunks_.clear();
         std::vector<Cursor>().swap(cursors_);
         size_ = capacity_ = live_ = 0;
+        tail_ = tailEnd_ = nullptr;
         indexed_ = false;
         index_.clear();
     }
@@ -195,16 +197,20 @@ private:
 
     Entry& At(std::uint32_t at) { return *std::launder(reinterpret_cast<Entry*>(&chunks_[at / kChunk][at % kChunk])); }
 
-    // A fresh entry at the end, its key at `frame` and otherwise as a new
-    // key is: the caller fills it in right away.
-    [[gnu::always_inline]] std::uint32_t Append(tsxHANDLE owner, int frame)
+    // A fresh entry at the end (`e`), its key at `frame` and otherwise as a
+    // new key is: the caller fills it in right away.
+    [[gnu::always_inline]] std::uint32_t Append(tsxHANDLE owner, int frame, Entry*& e)
     {
-        if (size_ == capacity_) [[unlikely]]
+        if (tail_ == tailEnd_) [[unlikely]]
             Grow();
-        const auto at = static_cast<std::uint32_t>(size_++);
-        Entry* e = ::new (static_cast<void*>(&chunks_[at / kChunk][at % kChunk])) Entry{owner, Key{}};
+        e = ::new (static_cast<void*>(tail_++)) Entry{owner, Key{}};
         e->key.frame = frame;
-        return at;
+        return static_cast<std::uint32_t>(size_++);
+    }
+    std::uint32_t Append(tsxHANDLE owner, int frame)
+    {
+        Entry* e;
+        return Append(owner, frame, e);
     }
     [[gnu::noinline]] void Index(tsxHANDLE owner, std::uint32_t at) { index_[owner].push_back(at); }
     [[gnu::noinline]] void Grow()
@@ -212,6 +218,8 @@ private:
         Chunk chunk(static_cast<Room*>(AllocateLarge(kChunk * sizeof(Room))));
         if (!chunk)
             throw std::bad_alloc();
+        tail_ = chunk.get();
+        tailEnd_ = tail_ + kChunk;
         chunks_.push_back(std::move(chunk));
         capacity_ += kChunk;
     }
@@ -274,6 +282,7 @@ private:
         old.swap(chunks_);
         const std::size_t oldSize = size_;
         size_ = capacity_ = 0;
+        tail_ = tailEnd_ = nullptr;
         indexed_ = false;
         index_.clear();
         for (std::size_t at = 0; at < oldSize; ++at) {
@@ -293,6 +302,8 @@ private:
     std::vector<Cursor> cursors_; // by the owner's handle index
     std::size_t size_ = 0;
     std::size_t capacity_ = 0; // chunks_.size() * kChunk
+    Room* tail_ = nullptr;     // where the next entry goes, in the newest chunk
+    Room* tailEnd_ = nullptr;
     std::size_t live_ = 0;
     bool indexed_ = false;
     std::unordered_map<tsxHANDLE, std::vector<std::uint32_t>> index_; // arena positions by frame
