@@ -18,7 +18,10 @@ TSXAPI_EXPORT int tsxGNodeGetLocation(tsxGNODE node, TVec3f* location)
     const Slot* n = FindSlot(node, kNodeKinds);
     if (!n || !location)
         return 0;
-    *location = LocationOf(*static_cast<const Node*>(n->object));
+    // The slot tells whether a turn is pending; only then is the node itself read.
+    if (n->node.turn & kTurnMovePending) [[unlikely]]
+        SettleTurn(*static_cast<const Node*>(n->object));
+    *location = n->node.location;
     return 1;
 }
 

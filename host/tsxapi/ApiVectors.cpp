@@ -5,7 +5,6 @@
 #include "ApiSupport.h"
 
 #include <bit>
-#include <immintrin.h>
 #include <cstdint>
 
 using namespace tsxhost;
@@ -82,11 +81,7 @@ TSXAPI_EXPORT float tsxNormalize3f(TVec3f* a)
     if (!InSingleRange(squares))
         return NormalizeWide(*a);
     const float length = std::sqrt(squares);
-    // The three quotients in one packed division, each rounded as alone.
-    const __m128 q = _mm_div_ps(_mm_setr_ps(v.x, v.y, v.z, 0.0f), _mm_set1_ps(length));
-    alignas(16) float out[4];
-    _mm_store_ps(out, q);
-    *a = {out[0], out[1], out[2]};
+    *a = {v.x / length, v.y / length, v.z / length};
     return length;
 }
 

@@ -124,8 +124,12 @@ public:
             Clear();
     }
 
+    // No keys are left; the chunks are kept for the next recording, which
+    // then writes into memory the system has handed out already.
     void Clear()
     {
+        for (Chunk& chunk : chunks_)
+            spare_.push_back(std::move(chunk));
         chunks_.clear();
         std::vector<Cursor>().swap(cursors_);
         size_ = capacity_ = live_ = 0;
@@ -134,10 +138,17 @@ public:
         index_.clear();
     }
 
+    // Clear, and the memory goes back to the system.
+    void Release()
+    {
+        Clear();
+        spare_.clear();
+    }
+
     std::size_t LiveCount() const { return live_; }
     std::size_t Bytes() const
     {
-        return chunks_.size() * kChunk * sizeof(Entry) + cursors_.capacity() * sizeof(Cursor) +
+        return (chunks_.size() + spare_.size()) * kChunk * sizeof(Entry) + cursors_.capacity() * sizeof(Cursor) +
                (indexed_ ? live_ * sizeof(std::uint32_t) : 0);
     }
 
@@ -215,9 +226,15 @@ private:
     [[gnu::noinline]] void Index(tsxHANDLE owner, std::uint32_t at) { index_[owner].push_back(at); }
     [[gnu::noinline]] void Grow()
     {
-        Chunk chunk(static_cast<Room*>(AllocateLarge(kChunk * sizeof(Room))));
-        if (!chunk)
-            throw std::bad_alloc();
+        Chunk chunk;
+        if (!spare_.empty()) {
+            chunk = std::move(spare_.back());
+            spare_.pop_back();
+        } else {
+            chunk.reset(static_cast<Room*>(AllocateLarge(kChunk * sizeof(Room))));
+            if (!chunk)
+                throw std::bad_alloc();
+        }
         tail_ = chunk.get();
         tailEnd_ = tail_ + kChunk;
         chunks_.push_back(std::move(chunk));
@@ -299,6 +316,7 @@ private:
 
     static_assert(std::is_trivially_destructible_v<Entry>, "arena entries are never destroyed one by one");
     std::vector<Chunk> chunks_;
+    std::vector<Chunk> spare_;    // emptied by Clear, for the next keys
     std::vector<Cursor> cursors_; // by the owner's handle index
     std::size_t size_ = 0;
     std::size_t capacity_ = 0; // chunks_.size() * kChunk

@@ -75,9 +75,9 @@ void ClearScene()
     s.selection = 0;
     s.lastTurn = {};
     s.eulerReadings.reset();
-    s.placementKeys.Clear();
-    s.visibilityKeys.Clear();
-    s.materialKeys.Clear();
+    s.placementKeys.Release();
+    s.visibilityKeys.Release();
+    s.materialKeys.Release();
 }
 
 } // namespace tsxhost::internal
