@@ -29,7 +29,7 @@ void WritePlacementKey(HandleTable::Slot& node, int frame)
     state.hasScript = true;
     const Node& n = *static_cast<Node*>(node.object);
     if (state.turn & (kTurnMovePending | kTurnRotatePending))
-        SettleTurn(n);
+        SettleTurn(n, state);
     const TVec3f size = state.sized ? state.size : NaturalExtent(*static_cast<Node*>(node.object));
     PlacementRecord& k = TheScene().placementKeys.Write(node.handle, frame, IsLiveObject);
     k.location = state.location;

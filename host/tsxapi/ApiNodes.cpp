@@ -20,7 +20,7 @@ TSXAPI_EXPORT int tsxGNodeGetLocation(tsxGNODE node, TVec3f* location)
         return 0;
     // The slot tells whether a turn is pending; only then is the node itself read.
     if (n->node.turn & kTurnMovePending) [[unlikely]]
-        SettleTurn(*static_cast<const Node*>(n->object));
+        SettleTurn(*static_cast<const Node*>(n->object), const_cast<NodeState&>(n->node));
     *location = n->node.location;
     return 1;
 }
@@ -68,14 +68,14 @@ TSXAPI_EXPORT int tsxGNodeRotate(tsxGNODE node, TVec3f* center, TVec3f* axis, fl
     (void)flags;
     if (!Admit())
         return 0;
-    Node* n = FindNode(node);
+    Slot* n = FindSlot(node, kNodeKinds);
     if (!n || !center || !axis || !std::isfinite(angle))
         return 0;
     if (angle == 0.0f)
         return 1;
     if (!Finite(*center) || !Finite(*axis))
         return 0;
-    RotateAbout(*n, *center, *axis, angle);
+    RotateAbout(*static_cast<Node*>(n->object), n->node, *center, *axis, angle);
     return 1;
 }
 

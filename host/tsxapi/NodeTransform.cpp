@@ -122,7 +122,11 @@ const Affine& TurnedOrientation(const Node& node, const Affine& turn, const TVec
 
 void SettleTurn(const Node& node)
 {
-    NodeState& n = *node.state;
+    SettleTurn(node, *node.state);
+}
+
+void SettleTurn(const Node& node, NodeState& n)
+{
     if ((n.turn & (kTurnMovePending | kTurnRotatePending)) == 0)
         return;
     const PendingTurn& t = node.pendingTurn;
@@ -221,14 +225,19 @@ bool MoveAxes(Node& n, TVec3f p)
 
 // A turn on a turned node starts from the Euler angles of the turn before,
 // as it would have had that turn been worked out at once.
-void RotateAbout(Node& node, TVec3f center, TVec3f axis, float angle)
+void RotateAbout(Node& node, NodeState& state, TVec3f center, TVec3f axis, float angle)
 {
-    if (node.state->turn != 0) {
-        SettleTurn(node);
+    if (state.turn != 0) {
+        SettleTurn(node, state);
         RotationOf(node);
     }
     node.pendingTurn = {center, axis, angle};
-    node.state->turn = kTurnMovePending | kTurnRotatePending;
+    state.turn = kTurnMovePending | kTurnRotatePending;
+}
+
+void RotateAbout(Node& node, TVec3f center, TVec3f axis, float angle)
+{
+    RotateAbout(node, *node.state, center, axis, angle);
 }
 
 } // namespace tsxhost::internal

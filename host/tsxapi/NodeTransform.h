@@ -17,6 +17,7 @@ inline TVec3f SizeOf(Node& n) { return n.state->sized ? n.state->size : NaturalE
 TVec3f ScaleFor(Node& n, TVec3f size);
 // Works out a turn noted by RotateAbout, as far as it is still pending.
 void SettleTurn(const Node& n);
+void SettleTurn(const Node& n, NodeState& state); // state is n.state, as the caller has it
 // The node's location and rotation (Euler angles), up to date also after a
 // turn. Every reader goes through these; a writer of the location clears
 // kTurnMovePending, a writer of the rotation every other bit. A turned
@@ -49,5 +50,7 @@ bool MoveAxes(Node& n, TVec3f p);
 // Turns the node about the line through `center` along `axis`: noted, and
 // worked out when it is read.
 void RotateAbout(Node& n, TVec3f center, TVec3f axis, float angle);
+// The same, with the node's state as its slot holds it (n.state).
+void RotateAbout(Node& n, NodeState& state, TVec3f center, TVec3f axis, float angle);
 
 } // namespace tsxhost::internal
