@@ -68,9 +68,7 @@ TColorRGBA RampColor(int32_t age, int32_t lifeSpan)
 // `delta` its motion since the previous frame.
 void PreviewParticle(TParticleBase* p, TLoopPacing& pacing, TVec3f& emitterAt, TVec3f& delta)
 {
-    const tsxGNODE node = NodeOf(p);
-    p->Mass = Settings.Mass;
-    p->LifeSpan = Settings.LifeSpan;
+    TakeFrameSettings(p);
     // Dead particles follow too, so the whole cloud moves rigidly.
     tsxAddVec3f(&p->Position, &delta);
     if (!p->Alive) {
@@ -78,6 +76,7 @@ void PreviewParticle(TParticleBase* p, TLoopPacing& pacing, TVec3f& emitterAt, T
             return;
         EmitParticle(p);
     }
+    const tsxGNODE node = NodeOf(p);
     p->Step();
     p->Force = ZeroVector;
     p->Acceleration = ZeroVector;
