@@ -117,11 +117,13 @@ struct Node {
     NodeState* state = nullptr;
     bool inScene = false;
     bool extentDirty = true;            // `extent` is to be recomputed
-    PendingTurn pendingTurn{};          // next to the state pointer: a turn writes this line only
+    // A turn and what it works out to, side by side in the object's first
+    // lines, which the per-frame turn and key are all that read.
+    PendingTurn pendingTurn{};
+    Affine turnedOrientation{};         // the rotation after a turn, while kTurnOrientation
     MaterialList materials;             // owned; the first is also state->firstMaterial
     Affine base = Identity();           // vertex space to the node's unscaled local frame
     TVec3f extent{};                    // the geometry's own extent through `base`
-    Affine turnedOrientation{};         // the rotation after a turn, while kTurnOrientation
     // The matrix of the Euler angles `rotationOf` and the normalised axis of
     // `axisOf`, kept for the next turn: a particle turns about one axis all
     // its life, and one whose rotation stays needs its matrix made once.
