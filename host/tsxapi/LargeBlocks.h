@@ -9,30 +9,28 @@
 #include <sys/mman.h>
 
 namespace tsxhost::internal {
-namespace large_blocks {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
-inline std::size_t Rounded(std::size_t bytes)
+inline std::size_t InLargePages(std::size_t bytes)
 {
-    return (bytes + large_blocks::kLargePage - 1) / large_blocks::kLargePage * large_blocks::kLargePage;
+    return (bytes + kLargePage - 1) / kLargePage * kLargePage;
 }
 
-} // namespace large_blocks
-
-// A mapping one large page longer than asked for is trimmed to an aligned
-// run, which the kernel may then back with large pages.
+// Uninitialised, aligned to a large page; null when out of memory. A mapping
+// one large page longer than asked for is trimmed to an aligned run, which
+// the kernel may then back with large pages.
 inline void* AllocateLarge(std::size_t bytes)
 {
-    const std::size_t size = large_blocks::Rounded(bytes);
-    void* mapped = mmap(nullptr, size + large_blocks::kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const std::size_t size = InLargePages(bytes);
+    void* mapped = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + large_blocks::kLargePage - 1) / large_blocks::kLargePage * large_blocks::kLargePage;
+    const std::uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;
     if (aligned > start)
         munmap(mapped, aligned - start);
-    if (const std::size_t tail = start + size + large_blocks::kLargePage - (aligned + size); tail > 0)
+    if (const std::size_t tail = start + size + kLargePage - (aligned + size); tail > 0)
         munmap(reinterpret_cast<void*>(aligned + size), tail);
 #ifdef MADV_HUGEPAGE
     madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
@@ -43,7 +41,7 @@ inline void* AllocateLarge(std::size_t bytes)
 inline void FreeLarge(void* block, std::size_t bytes)
 {
     if (block)
-        munmap(block, large_blocks::Rounded(bytes));
+        munmap(block, InLargePages(bytes));
 }
 
 } // namespace tsxhost::internal
