@@ -85,7 +85,7 @@ TVec3f EulerOfKey(const PlacementRecord& k)
 {
     auto& readings = TheScene().eulerReadings;
     if (!readings)
-        readings = std::make_unique<std::array<Scene::EulerReading, 1024>>();
+        readings = std::make_unique<std::array<Scene::EulerReading, 4096>>();
     std::uint32_t bits[9];
     std::memcpy(bits, k.rotation, sizeof bits);
     std::uint32_t hash = 2166136261u;
@@ -105,6 +105,7 @@ TVec3f EulerOfKey(const PlacementRecord& k)
 std::vector<PlacementKey> PlacementKeysOf(Node& n)
 {
     std::vector<PlacementKey> out;
+    out.reserve(TheScene().placementKeys.CountOf(n.handle));
     TheScene().placementKeys.ForEach(n.handle, IsLiveObject, [&](const PlacementRecord& k) {
         out.push_back({k.frame, {k.location, k.HasEuler() ? k.Euler() : EulerOfKey(k), k.size}});
     });

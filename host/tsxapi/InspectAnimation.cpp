@@ -47,6 +47,8 @@ TSXAPI_EXPORT void VisitPlacementKeys(tsxHANDLE node, const std::function<void(c
 TSXAPI_EXPORT std::vector<KeyedPlacement> KeyedPlacements(tsxHANDLE node)
 {
     std::vector<KeyedPlacement> out;
+    if (const Node* n = FindNode(node))
+        out.reserve(TheScene().placementKeys.CountOf(n->handle));
     VisitPlacementKeys(node, [&](const KeyedPlacement& k) { out.push_back(k); });
     return out;
 }

@@ -102,6 +102,12 @@ public:
         return it == index.begin() ? nullptr : &At(*(it - 1)).key;
     }
 
+    std::size_t CountOf(tsxHANDLE owner) const
+    {
+        const Cursor* c = CursorOf(owner);
+        return c ? c->count : 0;
+    }
+
     // The frame of the owner's latest key; INT_MIN when it has none.
     int LastFrame(tsxHANDLE owner) const
     {

@@ -65,7 +65,7 @@ struct alignas(64) Scene {
         TVec3f euler;
         bool kept;
     };
-    std::unique_ptr<std::array<EulerReading, 1024>> eulerReadings;
+    std::unique_ptr<std::array<EulerReading, 4096>> eulerReadings; // 200 KB once keys are read
 
     KeyStore<PlacementRecord> placementKeys;
     KeyStore<VisibilityKey> visibilityKeys;
