@@ -44,9 +44,9 @@ const FIGURES = [
   })),
   {
     what: 'command-line record, whole process',
-    size: '10k case, 300 frames',
+    size: 'cli-10k scenario',
     program: 'bench-cli',
-    run: 'BM_CommandLineRecord',
+    run: 'BM_CliRecord10k',
     field: 'real_time',
     unit: 's',
     max: 0.35,

@@ -32,7 +32,7 @@ function goodReports() {
     loopEntries.push({ ...loops(`BM_ResetPool/particles:${size}`, undefined, 100), us_per_particle: 0.5 });
   return new Map([
     ['bench-loops', loopEntries],
-    ['bench-cli', [{ name: 'BM_CommandLineRecord/real_time', run_name: 'BM_CommandLineRecord/real_time',
+    ['bench-cli', [{ name: 'BM_CliRecord10k/real_time', run_name: 'BM_CliRecord10k/real_time',
                      run_type: 'iteration', real_time: 300, time_unit: 'ms' }]],
     ['bench-export', [{ name: 'BM_ExportRecordingGlb', run_name: 'BM_ExportRecordingGlb', run_type: 'iteration',
                         real_time: 2500, time_unit: 'ms', file_MB: 100 }]],
@@ -55,7 +55,7 @@ test('every figure within its budget is ok', () => {
   assert.deepStrictEqual(rowOf(text, 'exported file size', '10,000').slice(2), ['105', 'MB', '—', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'host memory', '10,000').slice(2), ['315', 'MB', '≤ 400', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'pool build', '10,000').slice(2), ['0.5', 'µs/particle', '≤ 2', 'ok']);
-  assert.deepStrictEqual(rowOf(text, 'command-line record', '10k').slice(2), ['0.3', 's', '≤ 0.35', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'command-line record', 'cli-10k').slice(2), ['0.3', 's', '≤ 0.35', 'ok']);
 });
 
 // The loops' budgets: with the vortex and without, preview and record.
