@@ -293,61 +293,58 @@ void TKnob::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-// ---- TKnobLink -------------------------------------------------------------
+// ---- TKnobCompanion --------------------------------------------------------
 
-bool TKnobLink::Rebind(TKnob* newKnob, TNotifyEvent entry)
+TKnobCompanion::~TKnobCompanion()
+{
+    Unbind();
+}
+
+void TKnobCompanion::Unbind()
 {
     if (knob)
         knob->LinkHandler = previousLink;
     previousLink = nullptr;
     knob = nullptr;
-    if (!newKnob)
-        return false;
-    knob = newKnob;
-    previousLink = newKnob->LinkHandler;
-    newKnob->LinkHandler = std::move(entry);
-    return true;
 }
 
-void TKnobLink::CallPrevious(QObject* sender) const
+void TKnobCompanion::setKnob(TKnob* newKnob)
+{
+    Unbind();
+    if (!newKnob)
+        return;
+    knob = newKnob;
+    previousLink = newKnob->LinkHandler;
+    // The entry checks that the companion still exists: a chain can outlive
+    // a companion that was destroyed while others stayed bound after it.
+    newKnob->LinkHandler = [alive = QPointer<QObject>(widget), this](QObject* sender) {
+        if (alive)
+            KnobChanged(sender);
+    };
+    KnobChanged(newKnob);
+}
+
+void TKnobCompanion::KnobChanged(QObject* sender)
 {
     if (previousLink)
         previousLink(sender);
+    UpdateFromKnob();
+}
+
+QString TKnobCompanion::ValueText() const
+{
+    return QString::fromStdString(FormatG4(knob->Value(), DecimalSeparator()));
 }
 
 // ---- TKnobLabel ------------------------------------------------------------
 
-TKnobLabel::TKnobLabel(QWidget* parent) : QLabel(parent) {}
-
-TKnobLabel::~TKnobLabel()
-{
-    link.Rebind(nullptr, nullptr);
-}
-
-void TKnobLabel::setKnob(TKnob* knob)
-{
-    // The entry checks that the label still exists: a chain can outlive a
-    // companion that was destroyed while others stayed bound after it.
-    QPointer<TKnobLabel> self(this);
-    const bool bound = link.Rebind(knob, [self](QObject* sender) {
-        if (self)
-            self->KnobChanged(sender);
-    });
-    if (bound)
-        KnobChanged(knob);
-}
-
-void TKnobLabel::KnobChanged(QObject* sender)
-{
-    link.CallPrevious(sender);
-    UpdateFromKnob();
-}
+TKnobLabel::TKnobLabel(QWidget* parent) : QLabel(parent), TKnobCompanion(this) {}
 
 void TKnobLabel::UpdateFromKnob()
 {
     if (!Knob())
         return;
-    setText(QString::fromStdString(FormatG4(Knob()->Value(), DecimalSeparator())));
+    setText(ValueText());
     repaint();
 }
 
@@ -364,7 +361,7 @@ bool IsEnterKey(int key)
 
 } // namespace
 
-TKnobEdit::TKnobEdit(QWidget* parent) : QLineEdit(parent)
+TKnobEdit::TKnobEdit(QWidget* parent) : QLineEdit(parent), TKnobCompanion(this)
 {
     setAlignment(Qt::AlignRight);
     // Starts out holding the normal colour, so that leaving the box before
@@ -372,33 +369,11 @@ TKnobEdit::TKnobEdit(QWidget* parent) : QLineEdit(parent)
     tag = static_cast<int32_t>(FontColor().rgb());
 }
 
-TKnobEdit::~TKnobEdit()
-{
-    link.Rebind(nullptr, nullptr);
-}
-
-void TKnobEdit::setKnob(TKnob* knob)
-{
-    QPointer<TKnobEdit> self(this);
-    const bool bound = link.Rebind(knob, [self](QObject* sender) {
-        if (self)
-            self->KnobChanged(sender);
-    });
-    if (bound)
-        KnobChanged(knob);
-}
-
-void TKnobEdit::KnobChanged(QObject* sender)
-{
-    link.CallPrevious(sender);
-    ShowValue();
-}
-
-void TKnobEdit::ShowValue()
+void TKnobEdit::UpdateFromKnob()
 {
     if (!Knob())
         return;
-    setText(QString::fromStdString(FormatG4(Knob()->Value(), DecimalSeparator())));
+    setText(ValueText());
     repaint();
 }
 

@@ -153,57 +153,57 @@ private:
     int pointerHides = 0;
 };
 
-// A companion's tie to its knob: the knob it follows and the chain head it
-// replaced when it bound itself.
-class TKnobLink {
+// What both companions are: the knob a companion follows and its place in
+// that knob's chain of notify handlers. Binding makes the companion the
+// chain's head; the head it replaced runs first, so the companions bound
+// earlier update first.
+class TKnobCompanion {
 public:
     TKnob* Knob() const { return knob; }
+    // Unbinds from the current knob (giving it back the chain head it
+    // replaced), then binds to `newKnob` and shows its value at once.
+    void setKnob(TKnob* newKnob);
     const TNotifyEvent& PreviousLink() const { return previousLink; }
 
-    // Unbinds from the current knob (giving it back the replaced chain
-    // head), then binds to `newKnob` with `entry` as the new head. Returns
-    // whether a knob is now bound.
-    bool Rebind(TKnob* newKnob, TNotifyEvent entry);
-    void CallPrevious(QObject* sender) const;
+    // The entry binding installs into the knob's chain: the companions bound
+    // earlier first, then this companion's own update.
+    void KnobChanged(QObject* sender);
+
+protected:
+    // `widget`: the companion itself, which the chain calls only while it
+    // exists.
+    explicit TKnobCompanion(QObject* widget) : widget(widget) {}
+    ~TKnobCompanion();
+    TKnobCompanion(const TKnobCompanion&) = delete;
+    TKnobCompanion& operator=(const TKnobCompanion&) = delete;
+
+    // Shows what the knob holds now.
+    virtual void UpdateFromKnob() = 0;
+    // The knob's value as "%.4g".
+    QString ValueText() const;
 
 private:
+    void Unbind();
+
+    QObject* widget;
     QPointer<TKnob> knob;
     TNotifyEvent previousLink;
 };
 
-class TKnobLabel : public QLabel {
+class TKnobLabel : public QLabel, public TKnobCompanion {
     Q_OBJECT
 public:
     explicit TKnobLabel(QWidget* parent = nullptr);
-    ~TKnobLabel() override;
-
-    TKnob* Knob() const { return link.Knob(); }
-    void setKnob(TKnob* knob);
-    const TNotifyEvent& PreviousLink() const { return link.PreviousLink(); }
-
-    // The entry binding installs into the knob's chain: the companions bound
-    // earlier first, then this label's own update.
-    void KnobChanged(QObject* sender);
 
 protected:
     // Shows the knob's value as "%.4g".
-    virtual void UpdateFromKnob();
-
-private:
-    TKnobLink link;
+    void UpdateFromKnob() override;
 };
 
-class TKnobEdit : public QLineEdit {
+class TKnobEdit : public QLineEdit, public TKnobCompanion {
     Q_OBJECT
 public:
     explicit TKnobEdit(QWidget* parent = nullptr);
-    ~TKnobEdit() override;
-
-    TKnob* Knob() const { return link.Knob(); }
-    void setKnob(TKnob* knob);
-    const TNotifyEvent& PreviousLink() const { return link.PreviousLink(); }
-
-    void KnobChanged(QObject* sender);
 
     // While a typed value is pending the text shows red and Tag holds the
     // normal text colour (as a QRgb).
@@ -220,10 +220,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void UpdateFromKnob() override;
     void RestoreFontColor();
     void CommitText();
-    void ShowValue();
 
-    TKnobLink link;
     int32_t tag;
 };

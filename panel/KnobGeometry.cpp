@@ -62,8 +62,8 @@ float DotAngle(int32_t position, int32_t min, int32_t max, int32_t sweep)
 {
     if (max == min)
         return 0;
-    const long double share = static_cast<long double>(static_cast<int64_t>(position) - min) /
-                              (static_cast<int64_t>(max) - min);
+    const long double share =
+        static_cast<long double>(static_cast<int64_t>(position) - min) / (static_cast<int64_t>(max) - min);
     return static_cast<float>(share * sweep - 45);
 }
 

@@ -124,8 +124,8 @@ TMaterialForm::~TMaterialForm()
 }
 
 QGroupBox* TMaterialForm::BuildSlotGroup(const char* name, const QString& caption, QPushButton*& get,
-                                         const char* getName, QPushButton*& set, const char* setName,
-                                         TImage*& picture, const char* pictureName)
+                                         const char* getName, QPushButton*& set, const char* setName, TImage*& picture,
+                                         const char* pictureName)
 {
     auto* group = new QGroupBox(caption, this);
     group->setObjectName(QString::fromLatin1(name));

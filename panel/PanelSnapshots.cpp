@@ -34,7 +34,7 @@ bool WritePicture(const QImage& picture, const QString& path, QString& error)
 
 QStringList PanelPictureNames()
 {
-    return {QStringLiteral("0-emission.png"), QStringLiteral("1-flow.png"),       QStringLiteral("2-forces.png"),
+    return {QStringLiteral("0-emission.png"),  QStringLiteral("1-flow.png"),       QStringLiteral("2-forces.png"),
             QStringLiteral("3-effectors.png"), QStringLiteral("4-properties.png"), QStringLiteral("5-color.png"),
             QStringLiteral("6-material.png")};
 }

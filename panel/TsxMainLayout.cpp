@@ -237,7 +237,8 @@ void TTsxMainForm::BuildEmissionPage()
         PlaceKnob(FocusGroup, {"FineFocusKnob", ImageKnob26, 0, 1000, 500, 100000, 1, 14, 13, 7, 2}, {45, 93});
 
     VelocityGroup = PlaceLeftGroup(EmissionPage, "VelocityGroup", QStringLiteral("Velocity"), 56);
-    PowerKnob = PlaceKnob(VelocityGroup, {"PowerKnob", ImageKnob32, 0, 1000, 50, 1000, 1, 17, 15, 10, 3}, MainKnobPlace);
+    PowerKnob =
+        PlaceKnob(VelocityGroup, {"PowerKnob", ImageKnob32, 0, 1000, 50, 1000, 1, 17, 15, 10, 3}, MainKnobPlace);
     KnobEdit9 = PlaceStandardEdit(VelocityGroup, "KnobEdit9", PowerKnob);
     VelocityJitterLabel =
         PlaceLabel(VelocityGroup, "VelocityJitterLabel", QStringLiteral("Jitter"), LabelPlace, SmallFont());
@@ -249,7 +250,8 @@ void TTsxMainForm::BuildFlowPage()
     FlowToolBar = PlacePageToolBar(SheetCreation, "FlowToolBar");
 
     DensityGroup = PlaceLeftGroup(SheetCreation, "DensityGroup", QStringLiteral("Density"), 56);
-    RateKnob = PlaceKnob(DensityGroup, {"RateKnob", ImageKnob32, 0, 10000, 1000, 1000, 1, 17, 15, 10, 3}, MainKnobPlace);
+    RateKnob =
+        PlaceKnob(DensityGroup, {"RateKnob", ImageKnob32, 0, 10000, 1000, 1000, 1, 17, 15, 10, 3}, MainKnobPlace);
     KnobEdit10 = PlaceStandardEdit(DensityGroup, "KnobEdit10", RateKnob);
     DensityJitterLabel =
         PlaceLabel(DensityGroup, "DensityJitterLabel", QStringLiteral("Jitter"), LabelPlace, SmallFont());
@@ -286,10 +288,12 @@ void TTsxMainForm::BuildForcesPage()
         PlaceKnob(GravityGroup, {"GravityKnob", ImageKnob32, 0, 1000, 0, 1000, 1, 17, 15, 10, 3}, MainKnobPlace);
     KnobEdit12 = PlaceStandardEdit(GravityGroup, "KnobEdit12", GravityKnob);
     GravDirKnob = PlaceKnob(GravityGroup, {"GravDirKnob", ImageKnob26, 0, 1, 0, 100, -5, 13, 13, 7, 2}, SmallKnobPlace);
-    FuzzyLabel1 = PlaceFuzzyLabel(GravityGroup, "FuzzyLabel1", GravDirKnob, QStringLiteral("Up"), QStringLiteral("Down"));
+    FuzzyLabel1 =
+        PlaceFuzzyLabel(GravityGroup, "FuzzyLabel1", GravDirKnob, QStringLiteral("Up"), QStringLiteral("Down"));
 
     VortexGroup = PlaceLeftGroup(SheetForces, "VortexGroup", QStringLiteral("Vortex"), 56);
-    VortexKnob = PlaceKnob(VortexGroup, {"VortexKnob", ImageKnob32, 0, 1000, 50, 1000, 1, 17, 15, 10, 3}, MainKnobPlace);
+    VortexKnob =
+        PlaceKnob(VortexGroup, {"VortexKnob", ImageKnob32, 0, 1000, 50, 1000, 1, 17, 15, 10, 3}, MainKnobPlace);
     KnobEdit5 = PlaceStandardEdit(VortexGroup, "KnobEdit5", VortexKnob);
     VortexJitterLabel = PlaceLabel(VortexGroup, "VortexJitterLabel", QStringLiteral("Jitter"), LabelPlace, SmallFont());
     VortexJitterKnob =
@@ -310,7 +314,8 @@ void TTsxMainForm::BuildEffectorsPage()
     KnobEdit13 = PlaceStandardEdit(MagnetGroup, "KnobEdit13", MagnetKnob);
     MagPolarityKnob =
         PlaceKnob(MagnetGroup, {"MagPolarityKnob", ImageKnob26, 0, 1, 0, 100, -5, 13, 13, 7, 2}, SmallKnobPlace);
-    FuzzyLabel2 = PlaceFuzzyLabel(MagnetGroup, "FuzzyLabel2", MagPolarityKnob, QStringLiteral("Pos"), QStringLiteral("Neg"));
+    FuzzyLabel2 =
+        PlaceFuzzyLabel(MagnetGroup, "FuzzyLabel2", MagPolarityKnob, QStringLiteral("Pos"), QStringLiteral("Neg"));
 
     TurbulenceGroup = PlaceLeftGroup(TabSheet1, "TurbulenceGroup", QStringLiteral("Turbulence"), 112);
     StrengthLabel = PlaceLabel(TurbulenceGroup, "StrengthLabel", QStringLiteral("Strength"), {12, 22}, SmallFont());
@@ -365,8 +370,8 @@ void TTsxMainForm::BuildColorPage()
 
 // A swatch down the left edge; the four channel tracks, each with the strip
 // of its channel under it.
-QGroupBox* TTsxMainForm::BuildColorGroup(const char* name, const QString& caption, const char* suffix,
-                                         TPaintBox*& box, QSlider* (&tracks)[4])
+QGroupBox* TTsxMainForm::BuildColorGroup(const char* name, const QString& caption, const char* suffix, TPaintBox*& box,
+                                         QSlider* (&tracks)[4])
 {
     QGroupBox* group = PlaceGroup(ColorPage, name, caption, 129, GroupHeight);
     SetAlign(group, TAlign::Left);
@@ -386,8 +391,8 @@ QGroupBox* TTsxMainForm::BuildColorGroup(const char* name, const QString& captio
                                  {"Alpha", ColorChannel::Alpha, 89, 105}};
     for (int i = 0; i < 4; ++i) {
         const QString channelName = QLatin1String(channels[i].name);
-        tracks[i] = PlaceColorTrack(group, channelName + QStringLiteral("Track") + QLatin1String(suffix),
-                                    channels[i].trackY);
+        tracks[i] =
+            PlaceColorTrack(group, channelName + QStringLiteral("Track") + QLatin1String(suffix), channels[i].trackY);
         auto* strip = new TImage(group);
         strip->setObjectName(channelName + QStringLiteral("Strip") + QLatin1String(suffix));
         strip->setPicture(QPixmap::fromImage(ColorStripPicture(channels[i].channel)));

@@ -81,8 +81,8 @@ void TTsxMainForm::AttachKnobHandlers()
         bind(knob, &TTsxMainForm::VortexJitterKnobChange);
 
     connect(AutoCount, &QCheckBox::toggled, this, [this] { AutoCountClick(AutoCount); });
-    for (QSlider* track : {RedTrack0, GreenTrack0, BlueTrack0, AlphaTrack0, RedTrack1, GreenTrack1, BlueTrack1,
-                           AlphaTrack1})
+    for (QSlider* track :
+         {RedTrack0, GreenTrack0, BlueTrack0, AlphaTrack0, RedTrack1, GreenTrack1, BlueTrack1, AlphaTrack1})
         connect(track, &QSlider::valueChanged, this, [this, track] { ColorTrackChange(track); });
     FocusImageBox->OnPaint = [this](QObject* sender) { FocusImageBoxPaint(sender); };
     ColorBox0->OnPaint = [this](QObject* sender) { ColorBox0Paint(sender); };
@@ -150,8 +150,8 @@ void TTsxMainForm::WriteFlowText()
 {
     const char separator = DecimalSeparator();
     const double sustainable = static_cast<double>(Settings.MaxCount) / static_cast<double>(Settings.LifeSpan);
-    const std::string text = FormatFixed2(Settings.Rate, separator, 2) + "/" +
-                             FormatFixed2(sustainable, separator, 2) + " (flow rate/max sustainable)";
+    const std::string text = FormatFixed2(Settings.Rate, separator, 2) + "/" + FormatFixed2(sustainable, separator, 2) +
+                             " (flow rate/max sustainable)";
     StatusBar->setPanelText(2, QString::fromStdString(text));
 }
 
@@ -250,11 +250,11 @@ void TTsxMainForm::ShowForcesClick(QObject*)
 // Every change copies all eight tracks.
 void TTsxMainForm::ColorTrackChange(QObject*)
 {
-    Settings.StartColor = TColorRGBA{ChannelOf(RedTrack0), ChannelOf(GreenTrack0), ChannelOf(BlueTrack0),
-                                     ChannelOf(AlphaTrack0)};
+    Settings.StartColor =
+        TColorRGBA{ChannelOf(RedTrack0), ChannelOf(GreenTrack0), ChannelOf(BlueTrack0), ChannelOf(AlphaTrack0)};
     ColorBox0Paint(ColorBox0);
-    Settings.EndColor = TColorRGBA{ChannelOf(RedTrack1), ChannelOf(GreenTrack1), ChannelOf(BlueTrack1),
-                                   ChannelOf(AlphaTrack1)};
+    Settings.EndColor =
+        TColorRGBA{ChannelOf(RedTrack1), ChannelOf(GreenTrack1), ChannelOf(BlueTrack1), ChannelOf(AlphaTrack1)};
     ColorBox1Paint(ColorBox1);
 }
 

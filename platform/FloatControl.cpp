@@ -56,9 +56,7 @@ uint16_t ReadX87ControlWord()
     return PluginX87ControlWord;
 }
 
-void WriteX87ControlWord(uint16_t)
-{
-}
+void WriteX87ControlWord(uint16_t) {}
 
 void ClearFloatExceptions()
 {

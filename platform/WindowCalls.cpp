@@ -158,15 +158,14 @@ void DeleteDC(DCHandle dc)
         delete dc;
 }
 
-bool BitBlt(DCHandle destination, int x, int y, int width, int height, DCHandle source, int sourceX,
-            int sourceY, uint32_t operation)
+bool BitBlt(DCHandle destination, int x, int y, int width, int height, DCHandle source, int sourceX, int sourceY,
+            uint32_t operation)
 {
     if (operation != SRCCOPY || width <= 0 || height <= 0)
         return false;
     if (!IsUsable(destination) || destination->IsWindowDc() || !IsUsable(source))
         return false;
-    const ClippedBlock block =
-        Clip(QRect(sourceX, sourceY, width, height), SourceBounds(*source), QPoint(x, y));
+    const ClippedBlock block = Clip(QRect(sourceX, sourceY, width, height), SourceBounds(*source), QPoint(x, y));
     if (block.sourceRect.isEmpty())
         return true;
     const QImage pixels = SourcePixels(*source, block.sourceRect);

@@ -76,5 +76,5 @@ inline constexpr uint32_t SRCCOPY = 0x00CC0020;
 // its children included. Parts of the block outside the source leave the
 // destination as it was. False when either context is missing or stale, the
 // destination is not a bitmap, the size is empty or the operation unknown.
-bool BitBlt(DCHandle destination, int x, int y, int width, int height, DCHandle source, int sourceX,
-            int sourceY, uint32_t operation);
+bool BitBlt(DCHandle destination, int x, int y, int width, int height, DCHandle source, int sourceX, int sourceY,
+            uint32_t operation);

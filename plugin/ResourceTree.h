@@ -74,8 +74,8 @@ constexpr bool Before(const Resource& a, const Resource& b)
 
 // The distinct values of `key` among resources [first, last), which are sorted.
 template <typename Key>
-constexpr std::vector<std::size_t> GroupStarts(const std::vector<Resource>& all, std::size_t first,
-                                               std::size_t last, Key key)
+constexpr std::vector<std::size_t> GroupStarts(const std::vector<Resource>& all, std::size_t first, std::size_t last,
+                                               Key key)
 {
     std::vector<std::size_t> starts;
     for (std::size_t i = first; i < last; ++i)

@@ -21,8 +21,16 @@ static_assert(ToolBitmapSize == 784);
 namespace bitmap {
 
 enum Colour : uint8_t {
-    Black = 0, DarkRed = 1, DarkGreen = 2, Navy = 4, LightGrey = 7, DarkGrey = 8,
-    Red = 9, Green = 10, Blue = 12, White = 15
+    Black = 0,
+    DarkRed = 1,
+    DarkGreen = 2,
+    Navy = 4,
+    LightGrey = 7,
+    DarkGrey = 8,
+    Red = 9,
+    Green = 10,
+    Blue = 12,
+    White = 15
 };
 
 // The standard palette in its usual order, as red, green, blue.
@@ -124,16 +132,16 @@ constexpr void Put32(std::array<uint8_t, ToolBitmapSize>& out, std::size_t at, u
 constexpr void PutHeader(std::array<uint8_t, ToolBitmapSize>& out)
 {
     Put32(out, 0, ToolBitmapHeaderSize);
-    Put32(out, 4, ToolBitmapSide);  // width
-    Put32(out, 8, ToolBitmapSide);  // height, positive: bottom-up rows
-    Put16(out, 12, 1);              // planes
-    Put16(out, 14, 4);              // bits per pixel
-    Put32(out, 16, 0);              // no compression
+    Put32(out, 4, ToolBitmapSide); // width
+    Put32(out, 8, ToolBitmapSide); // height, positive: bottom-up rows
+    Put16(out, 12, 1);             // planes
+    Put16(out, 14, 4);             // bits per pixel
+    Put32(out, 16, 0);             // no compression
     Put32(out, 20, ToolBitmapImageSize);
-    Put32(out, 24, 0);              // no preferred resolution
+    Put32(out, 24, 0); // no preferred resolution
     Put32(out, 28, 0);
-    Put32(out, 32, 16);             // colours used: the whole palette
-    Put32(out, 36, 0);              // all colours important
+    Put32(out, 32, 16); // colours used: the whole palette
+    Put32(out, 36, 0);  // all colours important
 }
 
 constexpr void PutPalette(std::array<uint8_t, ToolBitmapSize>& out)

@@ -110,12 +110,7 @@ enum {
 };
 
 /* Shader slots of a material (tsxMaterialGetShaderInfo). */
-enum {
-    tsxSHADER_COLOR = 1,
-    tsxSHADER_REFLECTANCE = 2,
-    tsxSHADER_DISPLACEMENT = 3,
-    tsxSHADER_TRANSPARENCY = 4
-};
+enum { tsxSHADER_COLOR = 1, tsxSHADER_REFLECTANCE = 2, tsxSHADER_DISPLACEMENT = 3, tsxSHADER_TRANSPARENCY = 4 };
 
 /* Parameter value types (tsxParameterValueGetType). Non-text data is at most
  * tsxPARAM_MAX_DATA bytes; shader names at most 255 characters plus the NUL. */
@@ -191,9 +186,9 @@ int tsxPolyhSetFaces(tsxPOLYHEDRON poly, int count, tsxFACE** faces);
 int tsxPolyhComputeFaceAdjacency(tsxPOLYHEDRON poly);
 int tsxPolyhMarkTopologyChange(tsxPOLYHEDRON poly);
 int tsxPolyhMarkGeomChange(tsxPOLYHEDRON poly);
-tsxFACE* tsxFaceAlloc(void);                  /* a zero-filled face record */
+tsxFACE* tsxFaceAlloc(void);                    /* a zero-filled face record */
 int tsxFaceCopy(tsxFACE** copy, tsxFACE* face); /* a deep copy, corners included */
-void* tsxCalloc(int count, int size);         /* zero-filled host memory */
+void* tsxCalloc(int count, int size);           /* zero-filled host memory */
 
 /* ---- materials ----------------------------------------------------------- */
 

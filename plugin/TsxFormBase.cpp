@@ -24,9 +24,7 @@ void TTsxFormBase::HostDeactivate()
     hide();
 }
 
-void TTsxFormBase::HostRightClick()
-{
-}
+void TTsxFormBase::HostRightClick() {}
 
 void TTsxFormBase::setVisible(bool visible)
 {

@@ -38,7 +38,7 @@ constexpr std::array<uint8_t, TreeSize> TreeBytes()
 
 // Nothing in the module reads it: `used` and `retain` keep the compiler and
 // the linker from dropping it.
-[[gnu::used, gnu::retain, gnu::section(".tsxrsrc")]] alignas(4) const std::array<uint8_t, TreeSize> TsxResources =
-    TreeBytes();
+[[gnu::used, gnu::retain,
+  gnu::section(".tsxrsrc")]] alignas(4) const std::array<uint8_t, TreeSize> TsxResources = TreeBytes();
 
 } // namespace

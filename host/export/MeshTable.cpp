@@ -2,27 +2,10 @@
 
 #include "FlatGeometry.h"
 
-#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace edexport {
-
-namespace {
-
-nlohmann::json Bound(const std::vector<float>& xyz, int axis, bool upper)
-{
-    float value = xyz[axis];
-    for (std::size_t i = axis; i < xyz.size(); i += 3)
-        value = upper ? std::max(value, xyz[i]) : std::min(value, xyz[i]);
-    return value;
-}
-
-nlohmann::json Bounds(const std::vector<float>& xyz, bool upper)
-{
-    return nlohmann::json::array({Bound(xyz, 0, upper), Bound(xyz, 1, upper), Bound(xyz, 2, upper)});
-}
-
-} // namespace
 
 int MeshTable::GeometryOf(tsxHANDLE object)
 {
@@ -42,64 +25,50 @@ int MeshTable::GeometryOf(tsxHANDLE object)
 
 int MeshTable::AddGeometry(const tsxhost::WorldMesh& mesh)
 {
-    const FlatGeometry flat = BuildFlatGeometry(mesh);
+    FlatGeometry flat = BuildFlatGeometry(mesh);
     if (flat.parts.empty())
         return -1;
-    Geometry geometry;
+    GeometryPlan geometry;
     const std::size_t vertices = flat.VertexCount();
-    const std::size_t floatBytes = flat.positions.size() * sizeof(float);
-    geometry.position = document_.AddAccessor(document_.AddSection(kArrayBuffer),
-                                              {flat.positions.data(), vertices, floatBytes, kFloat, "VEC3"},
-                                              Bounds(flat.positions, false), Bounds(flat.positions, true));
-    geometry.normal = document_.AddAccessor(document_.AddSection(kArrayBuffer),
-                                            {flat.normals.data(), vertices, floatBytes, kFloat, "VEC3"});
-    if (indexSection_ < 0)
-        indexSection_ = document_.AddSection(kElementArrayBuffer);
+    geometry.positions = builder_.AddVertices(AccessorKind::Positions, std::move(flat.positions));
+    geometry.normals = builder_.AddVertices(AccessorKind::Normals, std::move(flat.normals));
     // The largest value of an index type is reserved (primitive restart).
     const bool shortIndices = vertices < std::numeric_limits<std::uint16_t>::max();
     for (const FlatGeometry::Part& part : flat.parts) {
-        int accessor;
+        std::vector<std::uint8_t> bytes;
         if (shortIndices) {
-            std::vector<std::uint16_t> narrow(part.indices.begin(), part.indices.end());
-            accessor = document_.AddAccessor(
-                indexSection_, {narrow.data(), narrow.size(), narrow.size() * 2, kUnsignedShort, "SCALAR"});
+            const std::vector<std::uint16_t> narrow(part.indices.begin(), part.indices.end());
+            bytes.resize(narrow.size() * 2);
+            std::memcpy(bytes.data(), narrow.data(), bytes.size());
         } else {
-            accessor = document_.AddAccessor(indexSection_, {part.indices.data(), part.indices.size(),
-                                                             part.indices.size() * 4, kUnsignedInt, "SCALAR"});
+            bytes.resize(part.indices.size() * 4);
+            std::memcpy(bytes.data(), part.indices.data(), bytes.size());
         }
+        const int accessor = builder_.AddIndices(shortIndices ? AccessorKind::Indices16 : AccessorKind::Indices32,
+                                                 std::move(bytes), part.indices.size());
         geometry.parts.emplace_back(part.slot, accessor);
     }
-    geometries_.push_back(std::move(geometry));
-    return int(geometries_.size()) - 1;
+    builder_.Plan().geometries.push_back(std::move(geometry));
+    return int(builder_.Plan().geometries.size()) - 1;
 }
 
 std::vector<int> MeshTable::SlotsOf(int geometry) const
 {
     std::vector<int> slots;
-    for (const auto& [slot, accessor] : geometries_[geometry].parts)
+    for (const auto& [slot, accessor] : builder_.Plan().geometries[std::size_t(geometry)].parts)
         slots.push_back(slot);
     return slots;
 }
 
-int MeshTable::MeshFor(int geometryIndex, const std::vector<int>& materials)
+int MeshTable::MeshFor(int geometry, const std::vector<int>& materials)
 {
-    const auto key = std::make_pair(geometryIndex, materials);
+    auto key = std::make_pair(geometry, materials);
     const auto found = meshes_.find(key);
     if (found != meshes_.end())
         return found->second;
-    const Geometry& geometry = geometries_[geometryIndex];
-    nlohmann::json primitives = nlohmann::json::array();
-    for (std::size_t i = 0; i < geometry.parts.size(); ++i) {
-        nlohmann::json primitive = {
-            {"attributes", {{"POSITION", geometry.position}, {"NORMAL", geometry.normal}}},
-            {"indices", geometry.parts[i].second},
-        };
-        if (i < materials.size() && materials[i] >= 0)
-            primitive["material"] = materials[i];
-        primitives.push_back(std::move(primitive));
-    }
-    const int mesh = document_.Append("meshes", {{"primitives", std::move(primitives)}});
-    meshes_.emplace(key, mesh);
+    builder_.Plan().meshes.push_back({geometry, materials});
+    const int mesh = int(builder_.Plan().meshes.size()) - 1;
+    meshes_.emplace(std::move(key), mesh);
     return mesh;
 }
 

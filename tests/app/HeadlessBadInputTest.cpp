@@ -2,6 +2,10 @@
 // and nothing written — no output file, no temporary file, no pictures.
 #include "HeadlessTestSupport.h"
 
+#include <QThread>
+
+#include <csignal>
+
 namespace {
 
 constexpr char WrongType[] = R"json({
@@ -74,6 +78,16 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
          "record: " + late.toStdString() + ":3: actions[0].set.RedTrack0: RedTrack0 takes a whole number"},
         {"a shatter in a recording", record + QStringList{"--scenario", shatter},
          "record: " + shatter.toStdString() + ":2: actions[0].click: Shatter runs a preview of its own"},
+        {"a contact sheet that is no PNG", record + QStringList{"--contact-sheet", dir.filePath("sheet.jpg")},
+         "record: --contact-sheet writes a PNG picture: the file name must end in .png, not '" + folder + "/sheet.jpg'"},
+        {"a contact sheet in a folder that is missing", record + QStringList{"--contact-sheet", notes + "/sheet.png"},
+         "record: cannot write '" + notes.toStdString() + "/sheet.png': no folder"},
+        {"no frames for the contact sheet", record + QStringList{"--sheet-frames", "0"},
+         "record: --sheet-frames takes a whole number from 1 to 1000, not '0'"},
+        {"a picture past the run's end", record + QStringList{"--picture", dir.filePath("p.png"), "--picture-at", "4"},
+         "record: --picture-at 4 is past the run's last frame, 3"},
+        {"a preview with nothing to write", {"preview", "--frames", "4"},
+         "preview: nothing to write: give --png DIR, --contact-sheet FILE.png or --picture FILE.png"},
         {"a preview whose setting fails between frames", preview + QStringList{"--scenario", late},
          "preview: " + late.toStdString() + ":3: actions[0].set.RedTrack0: RedTrack0 takes a whole number"},
     };
@@ -87,6 +101,44 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
         // Only a wrong command line is followed by its usage.
         EXPECT_TRUE(lines.size() == 1 || (lines.size() == 2 && lines[1].rfind("usage: ", 0) == 0)) << run.err;
         EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"late.json", "notes.txt", "shatter.json", "wrong.json"}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// SIGINT or SIGTERM in the middle of a recording: one line, nothing
+// written, an older output kept, status 130 or 143.
+TEST(HeadlessStop, ASignalDuringTheRecordingStopsItCleanly)
+{
+    const struct {
+        int signal;
+        const char* name;
+        bool existing;
+    } cases[] = {{SIGINT, "SIGINT", false}, {SIGTERM, "SIGTERM", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const std::string out = dir.filePath(QStringLiteral("out.glb")).toStdString();
+        if (c.existing)
+            WriteText(dir, "out.glb", "older");
+        QProcess host;
+        host.setProgram(QStringLiteral(EMBERDRIFT_HOST));
+        host.setArguments({"record", "--realtime", "--frames", "600", "-o", QString::fromStdString(out)});
+        host.start();
+        ASSERT_TRUE(host.waitForStarted());
+        // Well inside the twenty seconds the recording takes at the real rate.
+        QThread::msleep(1500);
+        kill(pid_t(host.processId()), c.signal);
+        ASSERT_TRUE(host.waitForFinished(30000));
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(host.exitCode(), 128 + c.signal);
+        const std::string err = host.readAllStandardError().toStdString();
+        EXPECT_EQ(err, "record: stopped by " + std::string(c.name) + "; " +
+                            (c.existing ? "the existing '" + out + "' is kept as it was" : "'" + out + "' was not written") +
+                            "\n");
+        EXPECT_EQ(FilesIn(dir), c.existing ? std::vector<std::string>{"out.glb"} : std::vector<std::string>{});
     }
 }
 

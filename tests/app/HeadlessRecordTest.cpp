@@ -40,61 +40,71 @@ std::string At(std::size_t node, const char* what, int frame)
     return text.str();
 }
 
-// The sample of a STEP channel in force at `time`.
-std::size_t SampleAt(const std::vector<float>& times, float time)
+// A sampler's value at `time`, as a player computes it: before the first
+// sample the first, STEP the last sample at or before it, LINEAR the blend
+// of the two around it (float outputs only).
+std::vector<float> SampleAt(const tinygltf::Model& model, const tinygltf::AnimationSampler& sampler, float time)
 {
+    const std::vector<float> times = AccessorValues(model, sampler.input);
+    const std::vector<float> values = AccessorValues(model, sampler.output);
+    const std::size_t n = values.size() / times.size();
     std::size_t at = 0;
-    for (std::size_t i = 0; i < times.size(); ++i)
-        if (times[i] <= time + Close)
-            at = i;
-    return at;
+    while (at + 1 < times.size() && times[at + 1] <= time + Close)
+        ++at;
+    std::vector<float> value(values.begin() + std::ptrdiff_t(at * n), values.begin() + std::ptrdiff_t((at + 1) * n));
+    if (sampler.interpolation != "STEP" && at + 1 < times.size() && time > times[at] + Close) {
+        const float t = (time - times[at]) / (times[at + 1] - times[at]);
+        for (std::size_t c = 0; c < n; ++c)
+            value[c] += t * (values[(at + 1) * n + c] - value[c]);
+    }
+    return value;
 }
 
+// The node's value along `path` at `time`: its channel's, else its own
+// (glTF's default where it has none).
+std::vector<float> NodeValueAt(const tinygltf::Model& model, std::size_t node, const std::string& path, float time)
+{
+    const tinygltf::Animation& animation = model.animations.at(0);
+    const int sampler = SamplerFor(animation, int(node), path);
+    if (sampler >= 0)
+        return SampleAt(model, animation.samplers.at(std::size_t(sampler)), time);
+    const std::vector<double>& own = path == "translation" ? model.nodes[node].translation : model.nodes[node].scale;
+    if (own.empty())
+        return path == "translation" ? std::vector<float>{0, 0, 0} : std::vector<float>{1, 1, 1};
+    return {float(own[0]), float(own[1]), float(own[2])};
+}
+
+bool VisibleAt(const tinygltf::Model& model, std::size_t node, float time)
+{
+    const tinygltf::Animation& animation = model.animations.at(0);
+    const int sampler =
+        PointerSamplerFor(animation, "/nodes/" + std::to_string(node) + "/extensions/KHR_node_visibility/visible");
+    if (sampler >= 0)
+        return SampleAt(model, animation.samplers.at(std::size_t(sampler)), time).at(0) == 1;
+    const auto extension = model.nodes[node].extensions.find("KHR_node_visibility");
+    return extension == model.nodes[node].extensions.end() || extension->second.Get("visible").Get<bool>();
+}
+
+// What a player shows at every frame the host keyed: the place of each
+// placement key, and shown or hidden (visibility flag and scale 0 alike)
+// as each visibility key says.
 void CompareNode(const tinygltf::Model& model, std::size_t node, const nlohmann::json& keys, float rate,
                  Mismatches& mismatches)
 {
-    const tinygltf::Animation& animation = model.animations.at(0);
-    const nlohmann::json& placement = keys["placement"];
-    const nlohmann::json& visibility = keys["visibility"];
-    const int translation = SamplerFor(animation, int(node), "translation");
-    mismatches.Check((translation >= 0) == !placement.empty(), At(node, "translation channel", 0));
-    if (translation >= 0 && !placement.empty()) {
-        const tinygltf::AnimationSampler& sampler = animation.samplers.at(std::size_t(translation));
-        const std::vector<float> times = AccessorValues(model, sampler.input);
-        const std::vector<float> values = AccessorValues(model, sampler.output);
-        mismatches.Check(times.size() == placement.size(), At(node, "number of translation keys", 0));
-        for (std::size_t k = 0; k < std::min(times.size(), placement.size()); ++k) {
-            const int frame = placement[k][0];
-            const float x = placement[k][1], y = placement[k][2], z = placement[k][3];
-            // z up in the host, y up in glTF: (x, y, z) → (x, z, -y).
-            mismatches.Check(std::fabs(times[k] - frame / rate) < Close, At(node, "key time", frame));
-            mismatches.Check(std::fabs(values[3 * k] - x) < Close && std::fabs(values[3 * k + 1] - z) < Close &&
-                                 std::fabs(values[3 * k + 2] + y) < Close,
-                             At(node, "translation", frame));
-        }
+    for (const nlohmann::json& key : keys["placement"]) {
+        const int frame = key[0];
+        const float x = key[1], y = key[2], z = key[3];
+        const std::vector<float> t = NodeValueAt(model, node, "translation", frame / rate);
+        // z up in the host, y up in glTF: (x, y, z) → (x, z, -y).
+        mismatches.Check(std::fabs(t[0] - x) < Close && std::fabs(t[1] - z) < Close && std::fabs(t[2] + y) < Close,
+                         At(node, "translation", frame));
     }
-    if (visibility.empty())
-        return;
-    const std::string pointer = "/nodes/" + std::to_string(node) + "/extensions/KHR_node_visibility/visible";
-    const int shown = PointerSamplerFor(animation, pointer);
-    const int scale = SamplerFor(animation, int(node), "scale");
-    mismatches.Check(shown >= 0 && scale >= 0, At(node, "visibility channels", 0));
-    if (shown < 0 || scale < 0)
-        return;
-    const auto& visibleSampler = animation.samplers.at(std::size_t(shown));
-    const std::vector<float> visibleTimes = AccessorValues(model, visibleSampler.input);
-    const std::vector<float> visibleValues = AccessorValues(model, visibleSampler.output);
-    const auto& scaleSampler = animation.samplers.at(std::size_t(scale));
-    const std::vector<float> scaleTimes = AccessorValues(model, scaleSampler.input);
-    const std::vector<float> scales = AccessorValues(model, scaleSampler.output);
-    mismatches.Check(visibleTimes.size() == visibility.size(), At(node, "number of visibility keys", 0));
-    for (std::size_t k = 0; k < std::min(visibleTimes.size(), visibility.size()); ++k) {
-        const int frame = visibility[k][0];
-        const bool visible = visibility[k][1] == 1;
-        mismatches.Check(std::fabs(visibleTimes[k] - frame / rate) < Close && (visibleValues[k] == 1) == visible,
-                         At(node, "visibility", frame));
-        const std::size_t s = SampleAt(scaleTimes, frame / rate);
-        const bool zero = scales[3 * s] == 0 && scales[3 * s + 1] == 0 && scales[3 * s + 2] == 0;
+    for (const nlohmann::json& key : keys["visibility"]) {
+        const int frame = key[0];
+        const bool visible = key[1] == 1;
+        mismatches.Check(VisibleAt(model, node, frame / rate) == visible, At(node, "visibility", frame));
+        const std::vector<float> s = NodeValueAt(model, node, "scale", frame / rate);
+        const bool zero = s[0] == 0 && s[1] == 0 && s[2] == 0;
         mismatches.Check(zero == !visible, At(node, "scale 0 exactly while hidden", frame));
     }
 }

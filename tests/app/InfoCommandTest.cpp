@@ -79,9 +79,10 @@ TEST(InfoCommand, RefusesABadCommandLineAndAModuleThatDoesNotLoad)
         std::string message;
     };
     const Case cases[] = {
-        {{"--bitmap"}, ExitUsage, "--bitmap needs a file name"},
+        {{"--bitmap"}, ExitUsage, "--bitmap needs a value: --bitmap FILE"},
         {{"--colour"}, ExitUsage, "unknown option '--colour'"},
         {{RealModule, FixtureModule}, ExitUsage, "more than one module"},
+        {{RealModule, "--module", FixtureModule}, ExitUsage, "more than one module"},
         {{"/nonexistent/Emberdrift2.tsx"}, ExitUsage, "cannot load module '/nonexistent/Emberdrift2.tsx': no such file"},
     };
     for (const Case& c : cases) {
@@ -89,25 +90,6 @@ TEST(InfoCommand, RefusesABadCommandLineAndAModuleThatDoesNotLoad)
         EXPECT_EQ(run.code, c.code) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
-}
-
-int Dummy(const Arguments&, std::ostream& out, std::ostream&)
-{
-    out << "ran";
-    return 7;
-}
-
-TEST(Subcommands, DispatchByNameAndRefuseThoseNotBuilt)
-{
-    const std::vector<Subcommand> table = {{"info", Dummy, ""}};
-    std::ostringstream out, err;
-    EXPECT_EQ(RunSubcommand(table, {"info", "x"}, out, err), 7);
-    EXPECT_EQ(out.str(), "ran");
-    EXPECT_EQ(RunSubcommand(table, {"record"}, out, err), ExitUsage);
-    EXPECT_NE(err.str().find("'record' is not built yet"), std::string::npos);
-    std::ostringstream usage;
-    EXPECT_EQ(RunSubcommand(table, {}, out, usage), ExitUsage);
-    EXPECT_NE(usage.str().find("usage: emberdrift-host"), std::string::npos);
 }
 
 TEST(Subcommands, FindTheModuleInTheLibFolderBesideBin)

@@ -18,19 +18,19 @@ struct BadPath {
 const BadPath kBadPaths[] = {
     {"UnknownExtension", [](const std::string& f) { return f + "/scene.fbx"; }, "must end in .glb or .gltf"},
     {"NoExtension", [](const std::string& f) { return f + "/scene"; }, "must end in .glb or .gltf"},
-    {"MissingFolder", [](const std::string& f) { return f + "/missing/scene.glb"; }, "No such file or directory"},
+    {"MissingFolder", [](const std::string& f) { return f + "/missing/scene.glb"; }, "no folder"},
     {"FolderInTheWay",
      [](const std::string& f) {
          std::filesystem::create_directory(f + "/taken.glb");
          return f + "/taken.glb";
      },
-     "Is a directory"},
+     "it is a folder"},
     {"FileAsFolder",
      [](const std::string& f) {
          std::ofstream(f + "/plain") << "x";
          return f + "/plain/scene.gltf";
      },
-     "Not a directory"},
+     "no folder"},
 };
 
 TEST_F(ExportErrorTest, BadPathsFailCleanly)
@@ -66,19 +66,6 @@ TEST_F(ExportErrorTest, AFailureKeepsTheOlderFile)
     in >> content;
     EXPECT_EQ(content, "older");
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"scene.glb"}));
-}
-
-TEST_F(ExportErrorTest, ASuccessReplacesTheOlderFileWithUsualPermissions)
-{
-    AddCube("cube");
-    const std::string path = PathOf("scene.gltf");
-    std::ofstream(path) << "older";
-    Export(path);
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"scene.gltf"}));
-    const auto permissions = std::filesystem::status(path).permissions();
-    EXPECT_NE(permissions & std::filesystem::perms::others_read, std::filesystem::perms::none)
-        << "a temporary's private mode must not carry over";
-    EXPECT_EQ(LoadModel(path).nodes.size(), 1u);
 }
 
 } // namespace

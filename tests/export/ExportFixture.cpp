@@ -2,6 +2,7 @@
 
 #include "GltfModelLoad.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -106,15 +107,23 @@ const unsigned char* ElementAt(const tinygltf::Model& model, const tinygltf::Acc
 std::vector<float> FloatsOf(const tinygltf::Model& model, int index)
 {
     const tinygltf::Accessor& accessor = model.accessors.at(index);
-    EXPECT_EQ(accessor.componentType, TINYGLTF_COMPONENT_TYPE_FLOAT);
+    const bool shorts = accessor.componentType == TINYGLTF_COMPONENT_TYPE_SHORT;
+    EXPECT_TRUE(accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT || (shorts && accessor.normalized))
+        << "accessor " << index << " holds component type " << accessor.componentType;
     const int components = tinygltf::GetNumComponentsInType(accessor.type);
     std::vector<float> values;
     for (std::size_t i = 0; i < accessor.count; ++i) {
         const unsigned char* at = ElementAt(model, accessor, i);
         for (int c = 0; c < components; ++c) {
-            float v;
-            std::memcpy(&v, at + 4 * c, 4);
-            values.push_back(v);
+            if (shorts) {
+                std::int16_t v;
+                std::memcpy(&v, at + 2 * c, 2);
+                values.push_back(std::max(v / 32767.0f, -1.0f)); // as glTF reads a normalised short
+            } else {
+                float v;
+                std::memcpy(&v, at + 4 * c, 4);
+                values.push_back(v);
+            }
         }
     }
     return values;
@@ -170,4 +179,57 @@ const tinygltf::AnimationChannel* PointerChannel(const tinygltf::Model& model, c
 const tinygltf::AnimationSampler& SamplerOf(const tinygltf::Model& model, const tinygltf::AnimationChannel& c)
 {
     return model.animations.at(0).samplers.at(c.sampler);
+}
+
+namespace {
+
+std::vector<float> SampleAt(const tinygltf::Model& model, const tinygltf::AnimationSampler& sampler, float time)
+{
+    const std::vector<float> times = FloatsOf(model, sampler.input);
+    const std::vector<float> values = FloatsOf(model, sampler.output);
+    const std::size_t n = values.size() / times.size();
+    std::size_t at = 0;
+    while (at + 1 < times.size() && times[at + 1] <= time)
+        ++at;
+    std::vector<float> value(values.begin() + std::ptrdiff_t(at * n), values.begin() + std::ptrdiff_t((at + 1) * n));
+    if (sampler.interpolation != "STEP" && at + 1 < times.size() && time > times[at]) {
+        const float t = (time - times[at]) / (times[at + 1] - times[at]);
+        for (std::size_t c = 0; c < n; ++c)
+            value[c] += t * (values[(at + 1) * n + c] - value[c]);
+    }
+    return value;
+}
+
+} // namespace
+
+std::vector<float> NodeValueAt(const tinygltf::Model& model, int node, const std::string& path, float time)
+{
+    if (const tinygltf::AnimationChannel* channel = ChannelOf(model, node, path))
+        return SampleAt(model, SamplerOf(model, *channel), time);
+    const tinygltf::Node& own = model.nodes.at(std::size_t(node));
+    const std::vector<double>& value = path == "translation" ? own.translation
+                                       : path == "rotation"  ? own.rotation
+                                                             : own.scale;
+    if (value.empty())
+        return path == "translation" ? std::vector<float>{0, 0, 0}
+               : path == "rotation"  ? std::vector<float>{0, 0, 0, 1}
+                                     : std::vector<float>{1, 1, 1};
+    return std::vector<float>(value.begin(), value.end());
+}
+
+bool NodeVisibleAt(const tinygltf::Model& model, int node, float time)
+{
+    const std::string pointer = "/nodes/" + std::to_string(node) + "/extensions/KHR_node_visibility/visible";
+    if (const tinygltf::AnimationChannel* channel = PointerChannel(model, pointer)) {
+        const tinygltf::AnimationSampler& sampler = SamplerOf(model, *channel);
+        const std::vector<float> times = FloatsOf(model, sampler.input);
+        const std::vector<unsigned> flags = UintsOf(model, sampler.output);
+        std::size_t at = 0;
+        while (at + 1 < times.size() && times[at + 1] <= time)
+            ++at;
+        return flags.at(at) == 1;
+    }
+    const auto extension = model.nodes.at(std::size_t(node)).extensions.find("KHR_node_visibility");
+    return extension == model.nodes.at(std::size_t(node)).extensions.end() ||
+           extension->second.Get("visible").Get<bool>();
 }

@@ -47,3 +47,11 @@ std::vector<unsigned> UintsOf(const tinygltf::Model& model, int accessor);
 const tinygltf::AnimationChannel* ChannelOf(const tinygltf::Model& model, int node, const std::string& path);
 const tinygltf::AnimationChannel* PointerChannel(const tinygltf::Model& model, const std::string& pointer);
 const tinygltf::AnimationSampler& SamplerOf(const tinygltf::Model& model, const tinygltf::AnimationChannel& c);
+
+// What a player shows at `time`: a node's translation, rotation or scale
+// (its channel's value: before the first sample the first, STEP the last
+// sample at or before the time, LINEAR the blend around it, exact at a
+// sample; without a channel the node's own value or glTF's default), and
+// whether the node is visible (KHR_node_visibility).
+std::vector<float> NodeValueAt(const tinygltf::Model& model, int node, const std::string& path, float time);
+bool NodeVisibleAt(const tinygltf::Model& model, int node, float time);

@@ -207,10 +207,11 @@ TEST_F(ContentTest, RotationKeysStayUnitAndOnTheShortPath)
     const tinygltf::Model model = LoadModel(PathOf("scene.glb"));
     const tinygltf::AnimationChannel* channel = ChannelOf(model, 0, "rotation");
     ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(model.accessors.at(SamplerOf(model, *channel).output).componentType, TINYGLTF_COMPONENT_TYPE_SHORT);
     const std::vector<float> q = FloatsOf(model, SamplerOf(model, *channel).output);
     ASSERT_EQ(q.size(), 80u);
     for (std::size_t k = 0; k < q.size(); k += 4) {
-        EXPECT_NEAR(q[k] * q[k] + q[k + 1] * q[k + 1] + q[k + 2] * q[k + 2] + q[k + 3] * q[k + 3], 1.0, 1e-5);
+        EXPECT_NEAR(q[k] * q[k] + q[k + 1] * q[k + 1] + q[k + 2] * q[k + 2] + q[k + 3] * q[k + 3], 1.0, 1e-4);
         if (k > 0) {
             EXPECT_GE(q[k] * q[k - 4] + q[k + 1] * q[k - 3] + q[k + 2] * q[k - 2] + q[k + 3] * q[k - 1], 0);
         }
@@ -231,15 +232,9 @@ TEST_F(ContentTest, HiddenFramesHaveScaleZero)
     const tinygltf::AnimationChannel* scale = ChannelOf(model, 0, "scale");
     ASSERT_NE(scale, nullptr);
     EXPECT_EQ(SamplerOf(model, *scale).interpolation, "STEP");
-    const std::vector<float> times = FloatsOf(model, SamplerOf(model, *scale).input);
-    const std::vector<float> values = FloatsOf(model, SamplerOf(model, *scale).output);
-    ASSERT_EQ(times.size(), 6u);
-    for (int frame = 0; frame < 6; ++frame) {
-        EXPECT_FLOAT_EQ(times[frame], frame / 30.0f);
-        const bool hidden = frame == 2 || frame == 3;
-        for (int axis = 0; axis < 3; ++axis)
-            EXPECT_FLOAT_EQ(values[3 * frame + axis], hidden ? 0.0f : 2.0f) << "frame " << frame;
-    }
+    // Keyed only where the scale changes: shown at 0, hidden at 2, shown at 4.
+    EXPECT_EQ(FloatsOf(model, SamplerOf(model, *scale).input), (std::vector<float>{0, 2 / 30.0f, 4 / 30.0f}));
+    EXPECT_EQ(FloatsOf(model, SamplerOf(model, *scale).output), (std::vector<float>{2, 2, 2, 0, 0, 0, 2, 2, 2}));
 
     const tinygltf::AnimationChannel* visible =
         PointerChannel(model, "/nodes/0/extensions/KHR_node_visibility/visible");
@@ -264,7 +259,7 @@ TEST_F(ContentTest, AHiddenObjectWithoutKeysIsInvisibleAndScaledToNothing)
     const tinygltf::Value& visibility = model.nodes[0].extensions.at("KHR_node_visibility");
     EXPECT_FALSE(visibility.Get("visible").Get<bool>());
     EXPECT_EQ(model.nodes[1].extensions.count("KHR_node_visibility"), 0u);
-    EXPECT_EQ(model.nodes[1].scale, (std::vector<double>{1, 1, 1}));
+    EXPECT_TRUE(model.nodes[1].scale.empty()) << "scale 1 is glTF's default and left out";
 }
 
 TEST_F(ContentTest, MaterialKeysAnimateTheirOwnMaterialsBaseColour)
@@ -340,16 +335,21 @@ TEST_F(ContentTest, GlbAndGltfHoldTheSameData)
     for (int frame = 0; frame < 7; ++frame)
         KeyPlacement(cube, frame, {{0.1f * frame, 0, 1}, {0, 0.3f * frame, 0}});
     Export(PathOf("scene.glb"));
-    ExportOptions pretty;
-    pretty.prettyJson = true;
-    Export(PathOf("scene.gltf"), pretty);
+    Export(PathOf("scene.gltf"));
 
     const tinygltf::Model binary = LoadModel(PathOf("scene.glb"));
     const tinygltf::Model text = LoadModel(PathOf("scene.gltf"));
     ASSERT_EQ(binary.buffers.size(), 1u);
     ASSERT_EQ(text.buffers.size(), 1u);
     EXPECT_EQ(binary.buffers[0].data, text.buffers[0].data);
-    EXPECT_EQ(text.buffers[0].uri.rfind("data:application/octet-stream;base64,", 0), 0u);
+    // The .gltf's buffer is the .bin beside it, under a name of its own.
+    const std::vector<std::string> files = FolderEntries();
+    ASSERT_EQ(files.size(), 3u);
+    const auto isBin = [](const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".bin"; };
+    const std::string bin = *std::find_if(files.begin(), files.end(), isBin);
+    EXPECT_EQ(text.buffers[0].uri, bin);
+    EXPECT_EQ(bin.rfind("scene.", 0), 0u);
+    EXPECT_EQ(bin.size(), std::string("scene.XXXXXX.bin").size());
     EXPECT_EQ(binary.accessors.size(), text.accessors.size());
 }
 

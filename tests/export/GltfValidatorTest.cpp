@@ -3,6 +3,7 @@
 // reports KHR_node_visibility, which it does not know, as one).
 #include "ExportFixture.h"
 #include "MeshImport.h"
+#include "RecordingScene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -94,7 +97,8 @@ void Degenerate()
 {
     const tsxPOLYHEDRON empty = tsxPolyhCreate();
     tsxSceneAddObject(empty, 1);
-    const std::string path = std::string(::testing::TempDir()) + "/degenerate.obj";
+    // Of this process alone: the scene is built by tests that run side by side.
+    const std::string path = std::string(::testing::TempDir()) + "/degenerate-" + std::to_string(getpid()) + ".obj";
     {
         std::ofstream obj(path);
         obj << "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 4\n";
@@ -110,9 +114,12 @@ void Degenerate()
 
 void Empty() {}
 
+void Particles() { BuildRecordingScene(); }
+
 struct SceneCase {
     const char* name;
     std::function<void()> build;
+    ColourMode colours = ColourMode::Pointer;
 };
 
 void PrintTo(const SceneCase& scene, std::ostream* out) { *out << scene.name; }
@@ -120,6 +127,7 @@ void PrintTo(const SceneCase& scene, std::ostream* out) { *out << scene.name; }
 const SceneCase kScenes[] = {
     {"StaticCubes", StaticCubes}, {"Recording", Recording}, {"Metaballs", Metaballs},
     {"HiddenAndMixed", HiddenAndMixed}, {"Degenerate", Degenerate}, {"Empty", Empty},
+    {"Particles", Particles}, {"ParticlesInColourBands", Particles, ColourMode::Bands},
 };
 
 class ValidatorTest : public ExportTest,
@@ -135,7 +143,9 @@ TEST_P(ValidatorTest, ReportsNoErrorsAndNoWarnings)
     const auto& [scene, extension] = GetParam();
     scene.build();
     const std::string path = PathOf("scene." + extension);
-    Export(path);
+    ExportOptions options;
+    options.colours = scene.colours;
+    Export(path, options);
 
     const ValidatorRun run = RunValidator(path);
     ASSERT_NE(run.status, 2) << run.output;

@@ -32,12 +32,20 @@ function goodReports() {
     loopEntries.push({ ...loops(`BM_ResetPool/particles:${size}`, undefined, 100), us_per_particle: 0.5 });
   return new Map([
     ['bench-loops', loopEntries],
-    ['bench-cli', [{ name: 'BM_CliRecord10k/real_time', run_name: 'BM_CliRecord10k/real_time',
-                     run_type: 'iteration', real_time: 300, time_unit: 'ms' }]],
     ['bench-export', [{ name: 'BM_ExportRecordingGlb', run_name: 'BM_ExportRecordingGlb', run_type: 'iteration',
-                        real_time: 2500, time_unit: 'ms', file_MB: 100 }]],
+                        real_time: 150, time_unit: 'ms', file_MB: 66, ns_per_key: 50, bytes_per_key: 22,
+                        peak_ratio: 1.05 }]],
+    ['bench-cli', [{ name: 'BM_CliRecord10k/iterations:1/manual_time', run_name: 'BM_CliRecord10k/iterations:1/manual_time',
+                     run_type: 'iteration', real_time: 300, time_unit: 'ms', bytes_per_live_particle_frame: 26,
+                     peak_rss_MiB: 100 }]],
     ['bench-viewport', [{ name: 'BM_ViewportCubes/10000/real_time', run_name: 'BM_ViewportCubes/10000/real_time',
                           run_type: 'iteration', real_time: 20, time_unit: 'ms', fps: 45 }]],
+    ['bench-web', [{ name: 'BM_WebPageFirstFrame/iterations:1/manual_time',
+                     run_name: 'BM_WebPageFirstFrame/iterations:1/manual_time', run_type: 'iteration',
+                     real_time: 1400, time_unit: 'ms', page_MB: 7.9 }]],
+    ['bench-metaball', [300, 800].map((count) => ({ name: `BM_MetaballFountain/primitives:${count}`,
+                          run_name: `BM_MetaballFountain/primitives:${count}`, run_type: 'iteration',
+                          real_time: count / 50, time_unit: 'ms' }))],
   ]);
 }
 
@@ -50,12 +58,18 @@ function rowOf(text, what, size) {
 test('every figure within its budget is ok', () => {
   const { text, over } = benchTable(goodReports());
   assert.strictEqual(over, false);
-  assert.deepStrictEqual(rowOf(text, 'export to .glb', '10,000'), ['export to .glb', '10,000 × 300 frames', '2.5', 's', '≤ 5', 'ok']);
-  // MiB become MB; the file size has no budget.
-  assert.deepStrictEqual(rowOf(text, 'exported file size', '10,000').slice(2), ['105', 'MB', '—', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'export to .glb, time per placement key', '10,000'),
+                         ['export to .glb, time per placement key', '10,000 × 300 frames', '50', 'ns/key', '≤ 60', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'export to .glb, peak memory', '10,000').slice(2), ['1.05', '×', '≤ 1.1', 'ok']);
+  // The file size has no budget.
+  assert.deepStrictEqual(rowOf(text, 'exported file size', '10,000').slice(2), ['66', 'MB', '—', 'ok']);
+  // Seconds from milliseconds; MiB become MB.
+  assert.deepStrictEqual(rowOf(text, 'command-line record, whole process', 'cli-10k').slice(2), ['0.3', 's', '≤ 0.35', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'command-line record, peak memory', 'cli-10k').slice(2), ['105', 'MB', '—', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'host memory', '10,000').slice(2), ['315', 'MB', '≤ 400', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'pool build', '10,000').slice(2), ['0.5', 'µs/particle', '≤ 2', 'ok']);
-  assert.deepStrictEqual(rowOf(text, 'command-line record', 'cli-10k').slice(2), ['0.3', 's', '≤ 0.35', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'web page', 'default').slice(2), ['1.4', 's', '≤ 3', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'metaballs polygonised', '800 primitives').slice(2), ['16', 'ms', '≤ 20', 'ok']);
 });
 
 // The loops' budgets: with the vortex and without, preview and record.

@@ -8,7 +8,7 @@ set -uo pipefail
 ROOT="$1"
 BUILD="$2"
 JOBS="${3:-2}"
-TESTS=(test-engine test-host test-panel test-reliability test-reliability-soak)
+TESTS=(test-engine test-host test-panel test-metaball test-reliability test-reliability-soak)
 
 say() { printf 'emberdrift: %s\n' "$*" >&2; }
 

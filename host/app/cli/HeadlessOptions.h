@@ -1,0 +1,47 @@
+// HeadlessOptions — the command lines of `record` and `preview`, read by
+// their option tables (CommandOptions.h), which are also their help.
+#pragma once
+
+#include "CommandLine.h"
+#include "CommandOptions.h"
+#include "ControlValue.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace edhost {
+
+enum class HeadlessMode { Record, Preview };
+
+inline constexpr int DefaultFrames = 120;
+
+struct HeadlessOptions {
+    HeadlessMode mode = HeadlessMode::Record;
+    std::optional<int> frames; // else the scenario's, else DefaultFrames
+    std::string scenario;
+    std::vector<ControlSetting> sets;
+    bool realtime = false;
+    bool quiet = false;
+    std::string module;           // the plug-in module to load
+    std::string output;           // record: OUT.glb or OUT.gltf
+    std::string pngDir;           // preview: where the pictures go
+    int every = 1;                // preview: a picture every K frames
+    std::string keysDump;         // record, for tests: the host's keys as JSON
+    bool particlesOnly = false;   // record: only the particles in the file
+    bool colourBands = false;     // record: colours for players without KHR_animation_pointer
+    std::string contactSheet;     // a sheet of frames spread over the run
+    int sheetFrames = 12;         // how many frames it shows
+    std::string picture;          // one frame's picture
+    std::optional<int> pictureAt; // its frame; else the middle one
+};
+
+const CommandInfo& RecordInfo();
+const CommandInfo& PreviewInfo();
+
+// The options, or nothing with `error` saying what is wrong.
+std::optional<HeadlessOptions> ParseHeadlessOptions(HeadlessMode mode, const Arguments& args, std::string& error);
+
+const char* ModeName(HeadlessMode mode);
+
+} // namespace edhost

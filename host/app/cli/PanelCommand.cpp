@@ -1,0 +1,113 @@
+// `panel --png DIR`: the tool window opened headless and pictured on each of
+// its pages, as a user who turns the pages would see it. The host reaches
+// the window only as Qt widgets: the pages are the tabs of its page control,
+// and each picture is named after its page: 0-emission.png, 1-flow.png, …
+#include "HeadlessCommands.h"
+
+#include "CommandHelp.h"
+#include "HeadlessHost.h"
+#include "OutputPaths.h"
+#include "PngWriter.h"
+
+#include <QCoreApplication>
+#include <QTabWidget>
+
+#include <filesystem>
+
+namespace edhost {
+
+namespace {
+
+struct PanelOptions {
+    std::string dir;
+    std::string module = DefaultModulePath();
+};
+
+const OptionTable<PanelOptions>& PanelOptionTable()
+{
+    static const OptionTable<PanelOptions> table = {
+        {{"--png", "DIR", "", "the folder the pictures go to (made when missing, inside one that exists)",
+          Presence::Required},
+         [](PanelOptions& o, const std::string& v, std::string&) {
+             o.dir = v;
+             return true;
+         }},
+        {{"--module", "FILE", "the one built beside the host", "the plug-in module to load"},
+         [](PanelOptions& o, const std::string& v, std::string&) {
+             o.module = v;
+             return true;
+         }},
+    };
+    return table;
+}
+
+std::string PictureName(int page, const QString& caption)
+{
+    QString name = caption.toLower().remove(QLatin1Char('&'));
+    name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return std::to_string(page) + "-" + name.toStdString() + ".png";
+}
+
+bool WritePages(QWidget* window, const std::string& dir, std::ostream& out, std::string& error)
+{
+    auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    if (pages == nullptr) {
+        error = "the tool window has no page control";
+        return false;
+    }
+    const int shown = pages->currentIndex();
+    bool written = true;
+    for (int page = 0; page < pages->count() && written; ++page) {
+        pages->setCurrentIndex(page);
+        QCoreApplication::processEvents(); // the page lays itself out and paints once
+        const std::string path = (std::filesystem::path(dir) / PictureName(page, pages->tabText(page))).string();
+        written = WritePngAtomically(window->grab().toImage(), path, error);
+        if (written)
+            out << path << '\n';
+    }
+    pages->setCurrentIndex(shown);
+    return written;
+}
+
+} // namespace
+
+const CommandInfo& PanelInfo()
+{
+    static const CommandInfo info = {
+        "panel",
+        "write a picture of the tool window on each of its pages",
+        "Without a display: opens the tool window in the stand-in host, turns to each of its seven pages and "
+        "writes what it shows as DIR/0-emission.png, 1-flow.png, ... 6-material.png.",
+        Describe(PanelOptionTable()),
+        "panel --png panel-pictures",
+    };
+    return info;
+}
+
+int RunPanel(const Arguments& args, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    PanelOptions options;
+    if (!ReadOptions(PanelOptionTable(), args, options, error)) {
+        err << "panel: " << error << '\n' << UsageLine(PanelInfo()) << '\n';
+        return ExitUsage;
+    }
+    bool created = false;
+    if (!PrepareFolder(options.dir, created, error)) {
+        err << "panel: " << error << '\n';
+        return ExitUsage;
+    }
+    HeadlessHost host(false);
+    if (!host.LoadModule(options.module, error)) {
+        err << "panel: " << error << '\n';
+        return ExitUsage;
+    }
+    QWidget* window = host.OpenToolWindow(error);
+    if (window == nullptr || !WritePages(window, options.dir, out, error)) {
+        err << "panel: " << error << '\n';
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+} // namespace edhost

@@ -1,0 +1,182 @@
+#include "MaterialEditor.h"
+
+#include "MainView.h"
+#include "ShaderTree.h"
+#include "TsxHost.h"
+
+#include <QColorDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace edgui {
+
+namespace {
+
+bool SameColor(const TColorRGBA& a, const TColorRGBA& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+QPushButton* Button(const QString& text, const QString& name, const QString& tip, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    return button;
+}
+
+} // namespace
+
+MaterialEditor::MaterialEditor(QWidget* parent)
+    : QWidget(parent), preview_(new edhost::MaterialPreview(this)), title_(new QLabel(this)),
+      shaders_(new ShaderTree(this))
+{
+    setObjectName(QStringLiteral("MaterialEditor"));
+    auto* colors = new QFormLayout;
+    const char* const names[] = {"Red", "Green", "Blue", "Alpha"};
+    for (int i = 0; i < 4; ++i) {
+        channels_[i] = new QSpinBox(this);
+        channels_[i]->setRange(0, 255);
+        channels_[i]->setObjectName(QString::fromLatin1(names[i]));
+        colors->addRow(tr(names[i]), channels_[i]);
+        connect(channels_[i], &QSpinBox::valueChanged, this, &MaterialEditor::ColorSpinChanged);
+    }
+    auto* pick = Button(tr("Colour..."), QStringLiteral("PickColour"), tr("Choose the colour and alpha"), this);
+    colors->addRow(pick);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(preview_, 0, Qt::AlignTop);
+    top->addLayout(colors, 1);
+
+    auto* actions = new QHBoxLayout;
+    auto* paint = Button(tr("Paint selection"), QStringLiteral("PaintSelection"),
+                         tr("Give the selected object this material"), this);
+    auto* take = Button(tr("From selection"), QStringLiteral("FromSelection"),
+                        tr("Make a copy of the selected object's material the active one"), this);
+    auto* fresh = Button(tr("New"), QStringLiteral("NewMaterial"), tr("Make a new material the active one"), this);
+    for (QPushButton* b : {paint, take, fresh})
+        actions->addWidget(b);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(title_);
+    column->addLayout(top);
+    column->addLayout(actions);
+    column->addWidget(shaders_, 1);
+
+    connect(pick, &QPushButton::clicked, this, &MaterialEditor::PickColor);
+    connect(paint, &QPushButton::clicked, this, &MaterialEditor::PaintSelection);
+    connect(take, &QPushButton::clicked, this, &MaterialEditor::TakeFromSelection);
+    connect(fresh, &QPushButton::clicked, this, &MaterialEditor::NewMaterial);
+    connect(shaders_, &ShaderTree::Message, this, &MaterialEditor::Message);
+    connect(shaders_, &ShaderTree::MaterialEdited, this, [this] {
+        preview_->update();
+        emit MaterialChanged();
+    });
+    SyncFromHost();
+}
+
+void MaterialEditor::SyncFromHost()
+{
+    const tsxMATERIAL active = tsxhost::ActiveMaterial();
+    const TColorRGBA color = tsxhost::ColorOf(active);
+    if (active != shown_) {
+        shown_ = active;
+        title_->setText(active ? tr("The host's active material") : tr("No active material"));
+        title_->setToolTip(tr("Material handle %1").arg(active));
+        shaders_->ShowMaterial(active);
+        ShowColor(color);
+        preview_->update();
+    } else if (!SameColor(color, shownColor_)) {
+        ShowColor(color);
+        preview_->update();
+    }
+}
+
+void MaterialEditor::ShowColor(const TColorRGBA& color)
+{
+    shownColor_ = color;
+    const int values[] = {color.red, color.green, color.blue, color.alpha};
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker quiet(channels_[i]);
+        channels_[i]->setValue(values[i]);
+    }
+}
+
+void MaterialEditor::SetColor(const TColorRGBA& color)
+{
+    TColorRGBA wanted = color;
+    if (!tsxMaterialSetColor(tsxhost::ActiveMaterial(), &wanted)) {
+        emit Message(tr("The host refused the colour"));
+        ShowColor(tsxhost::ColorOf(tsxhost::ActiveMaterial()));
+        return;
+    }
+    ShowColor(tsxhost::ColorOf(tsxhost::ActiveMaterial()));
+    preview_->update();
+    emit MaterialChanged();
+}
+
+void MaterialEditor::ColorSpinChanged()
+{
+    SetColor({uint8_t(channels_[0]->value()), uint8_t(channels_[1]->value()), uint8_t(channels_[2]->value()),
+              uint8_t(channels_[3]->value())});
+}
+
+void MaterialEditor::PickColor()
+{
+    const TColorRGBA c = tsxhost::ColorOf(tsxhost::ActiveMaterial());
+    const QColor chosen = QColorDialog::getColor(QColor(c.red, c.green, c.blue, c.alpha), this, tr("Active material"),
+                                                 QColorDialog::ShowAlphaChannel);
+    if (chosen.isValid())
+        SetColor({uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()), uint8_t(chosen.alpha())});
+}
+
+void MaterialEditor::PaintSelection()
+{
+    const tsxSOBJ selected = tsxGetCurrentSelection();
+    if (tsxhost::KindOf(selected) != tsxhost::Kind::Polyhedron) {
+        emit Message(tr("Select a polyhedron to paint"));
+        return;
+    }
+    if (!tsxPolyhPaint(selected, tsxhost::ActiveMaterial())) {
+        emit Message(tr("The host refused to paint %1").arg(QString::fromStdString(tsxhost::Name(selected))));
+        return;
+    }
+    emit Message(tr("Painted %1").arg(QString::fromStdString(tsxhost::Name(selected))));
+    emit MaterialChanged();
+}
+
+// The copy keeps the object's own material out of the editor's reach, so
+// editing the active material never repaints the object behind its back.
+void MaterialEditor::TakeFromSelection()
+{
+    const tsxSOBJ selected = tsxGetCurrentSelection();
+    const tsxMATERIAL copy = tsxhost::KindOf(selected) == tsxhost::Kind::Polyhedron ? tsxMaterialCreate() : 0;
+    if (copy == 0 || !tsxPolyhGetMaterial(selected, copy, 0) || !tsxMaterialSetActive(copy)) {
+        if (copy != 0)
+            tsxMaterialDestroy(copy);
+        emit Message(tr("Select a polyhedron to take its material"));
+        return;
+    }
+    SyncFromHost();
+    emit Message(tr("The active material is now a copy of %1's").arg(QString::fromStdString(tsxhost::Name(selected))));
+}
+
+void MaterialEditor::NewMaterial()
+{
+    const tsxMATERIAL fresh = tsxMaterialCreate();
+    if (fresh == 0 || !tsxMaterialSetActive(fresh)) {
+        emit Message(tr("The host could not make a new material"));
+        return;
+    }
+    SyncFromHost();
+    emit Message(tr("A new material is active"));
+}
+
+} // namespace edgui

@@ -1,0 +1,124 @@
+#include "SceneSnapshot.h"
+
+#include <algorithm>
+
+namespace {
+
+TColorRGBA MaterialColor(tsxHANDLE object, int index)
+{
+    const tsxMATERIAL material = tsxhost::MaterialAt(object, index);
+    return material != 0 ? tsxhost::ColorOf(material) : kMissingMaterialColor;
+}
+
+float SquaredDistance(const Instance& instance, const QVector3D& eye)
+{
+    const QVector3D origin(instance.rows[3], instance.rows[7], instance.rows[11]);
+    return (origin - eye).lengthSquared();
+}
+
+} // namespace
+
+std::size_t SceneSnapshot::InstanceCount() const
+{
+    std::size_t count = 0;
+    for (const auto* list : {&opaque, &translucent})
+        for (const Batch& batch : *list)
+            count += batch.instances.size();
+    return count;
+}
+
+std::size_t SceneGatherer::BatchKeyHash::operator()(const BatchKey& key) const
+{
+    return std::hash<std::uint64_t>()(key.meshId * 1315423911u + key.group * 2u + (key.translucent ? 1u : 0u));
+}
+
+const SceneSnapshot& SceneGatherer::Gather(MeshLibrary& library, const QVector3D& eye)
+{
+    for (auto* list : {&snapshot_.opaque, &snapshot_.translucent})
+        for (Batch& batch : *list)
+            batch.instances.clear();
+    for (tsxHANDLE object : tsxhost::Objects()) {
+        switch (DrawableKind(object)) {
+        case Drawable::Polyhedron:
+            AddPolyhedron(library, object);
+            break;
+        case Drawable::Ball:
+            AddBall(library, object);
+            break;
+        case Drawable::None:
+            break;
+        }
+    }
+    DropEmptyBatches();
+    SortTranslucent(eye);
+    Reindex(); // batches moved: the next frame finds them by their new places
+    return snapshot_;
+}
+
+void SceneGatherer::AddPolyhedron(MeshLibrary& library, tsxHANDLE object)
+{
+    const TriangleMesh& mesh = library.ForPolyhedron(object);
+    if (mesh.groups.empty())
+        return;
+    const tsxhost::Placement placement = tsxhost::PlacementOf(object);
+    const AffineRows rows = PlacementRows(placement, tsxhost::ScaleForSize(object, placement.size));
+    for (std::size_t g = 0; g < mesh.groups.size(); ++g)
+        AddInstance(mesh, g, rows, MaterialColor(object, mesh.groups[g].materialIndex));
+}
+
+void SceneGatherer::AddBall(MeshLibrary& library, tsxHANDLE primitive)
+{
+    const float radius = tsxhost::PrimitiveRadius(primitive);
+    if (!(radius > 0.0f))
+        return;
+    const AffineRows rows = BallRows(BallCentre(primitive), radius);
+    AddInstance(library.Sphere(), 0, rows, MaterialColor(primitive, 0));
+}
+
+void SceneGatherer::AddInstance(const TriangleMesh& mesh, std::size_t group, const AffineRows& rows, TColorRGBA color)
+{
+    if (color.alpha == 0)
+        return; // blending it would change no pixel
+    const BatchKey key{mesh.id, group, color.alpha < 255};
+    std::vector<Batch>& list = ListFor(key.translucent);
+    auto found = index_.find(key);
+    if (found == index_.end()) {
+        list.push_back(Batch{&mesh, group, {}});
+        found = index_.emplace(key, list.size() - 1).first;
+    }
+    Batch& batch = list[found->second];
+    batch.instances.push_back(Instance{rows, {color.red, color.green, color.blue, color.alpha}});
+}
+
+std::vector<Batch>& SceneGatherer::ListFor(bool translucent)
+{
+    return translucent ? snapshot_.translucent : snapshot_.opaque;
+}
+
+void SceneGatherer::DropEmptyBatches()
+{
+    const auto isEmpty = [](const Batch& batch) { return batch.instances.empty(); };
+    for (auto* list : {&snapshot_.opaque, &snapshot_.translucent})
+        list->erase(std::remove_if(list->begin(), list->end(), isEmpty), list->end());
+}
+
+void SceneGatherer::Reindex()
+{
+    index_.clear();
+    for (bool translucent : {false, true}) {
+        const std::vector<Batch>& list = ListFor(translucent);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            index_.emplace(BatchKey{list[i].mesh->id, list[i].group, translucent}, i);
+    }
+}
+
+void SceneGatherer::SortTranslucent(const QVector3D& eye)
+{
+    const auto farther = [&eye](const Instance& a, const Instance& b) {
+        return SquaredDistance(a, eye) > SquaredDistance(b, eye);
+    };
+    for (Batch& batch : snapshot_.translucent)
+        std::sort(batch.instances.begin(), batch.instances.end(), farther);
+    std::sort(snapshot_.translucent.begin(), snapshot_.translucent.end(),
+              [&](const Batch& a, const Batch& b) { return farther(a.instances.front(), b.instances.front()); });
+}

@@ -1,0 +1,150 @@
+#include "BinaryChunk.h"
+
+#include "KeyOrder.h"
+#include "KeyTurn.h"
+#include "TsxHost.h"
+
+#include <algorithm>
+
+namespace edexport {
+
+namespace {
+
+class ChunkWriter {
+public:
+    ChunkWriter(ByteSink& sink, const ExportPlan& plan, const std::function<void(double)>& progress)
+        : sink_(sink), plan_(plan), progress_(progress), start_(sink.Count()),
+          step_(std::max<std::uint64_t>(1, plan.placementKeys / 200))
+    {
+    }
+
+    bool Write(std::string& error)
+    {
+        for (const ViewPlan& view : plan_.views) {
+            for (int index : view.accessors) {
+                const AccessorPlan& accessor = plan_.accessors[std::size_t(index)];
+                PadTo(view.offset + accessor.offset);
+                if (!WriteAccessor(accessor, error))
+                    return false;
+                if (sink_.Failed())
+                    return true; // the caller reports the write failure
+            }
+            PadTo(view.offset + view.length);
+        }
+        if (sink_.Count() - start_ != plan_.binaryLength) {
+            error = "the binary chunk came out at another size than planned";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void PadTo(std::uint64_t offset)
+    {
+        const std::uint64_t at = sink_.Count() - start_;
+        if (offset > at)
+            sink_.Zeros(std::size_t(offset - at));
+    }
+
+    bool WriteAccessor(const AccessorPlan& accessor, std::string& error)
+    {
+        switch (accessor.source) {
+        case Source::Held: {
+            const std::vector<std::uint8_t>& bytes = plan_.held[accessor.data];
+            sink_.Write(bytes.data(), bytes.size());
+            return true;
+        }
+        case Source::FrameSet:
+            WriteTimes(plan_.frameSets[accessor.data]);
+            return true;
+        case Source::Keys:
+            return WriteKeyed(accessor, error);
+        }
+        return true;
+    }
+
+    void WriteTimes(const FrameRuns& runs)
+    {
+        const double rate = plan_.framesPerSecond;
+        for (const auto& [first, count] : runs)
+            for (int frame = first; frame < first + count; ++frame) {
+                const float time = float(frame / rate);
+                std::memcpy(sink_.Room(sizeof time), &time, sizeof time);
+            }
+    }
+
+    bool WriteKeyed(const AccessorPlan& accessor, std::string& error)
+    {
+        const int node = int(accessor.data);
+        if (node != keysOf_) {
+            keys_ = tsxhost::PlacementKeys(plan_.nodes[std::size_t(node)].object);
+            NormaliseKeys(keys_);
+            keysOf_ = node;
+            done_ += keys_.size();
+            if (progress_ && done_ / step_ != (done_ - keys_.size()) / step_)
+                progress_(double(done_) / double(std::max<std::uint64_t>(1, plan_.placementKeys)));
+        }
+        if (keys_.size() != accessor.count) {
+            error = "the scene's keys changed while they were exported";
+            return false;
+        }
+        if (accessor.kind == AccessorKind::Vec3)
+            WriteTranslations();
+        else
+            WriteRotations();
+        return true;
+    }
+
+    // The keys go out in batches that fit a block of the sink.
+    static constexpr std::size_t kBatch = 4096;
+
+    void WriteTranslations()
+    {
+        for (std::size_t from = 0; from < keys_.size(); from += kBatch) {
+            const std::size_t to = std::min(keys_.size(), from + kBatch);
+            std::uint8_t* at = sink_.Room((to - from) * 12);
+            for (std::size_t i = from; i < to; ++i, at += 12) {
+                const Float3 t = ToGltfPoint(keys_[i].placement.location);
+                std::memcpy(at, t.data(), 12);
+            }
+        }
+    }
+
+    void WriteRotations()
+    {
+        turns_.resize(keys_.size());
+        KeyTurns(keys_.data(), keys_.size(), turns_.data());
+        // q and -q are the same turn; neighbours on one side of the sphere
+        // make the interpolation take the short way round.
+        for (std::size_t i = 1; i < turns_.size(); ++i) {
+            Float4& q = turns_[i];
+            const Float4& p = turns_[i - 1];
+            if (q[0] * p[0] + q[1] * p[1] + q[2] * p[2] + q[3] * p[3] < 0)
+                q = {-q[0], -q[1], -q[2], -q[3]};
+        }
+        packed_.resize(4 * turns_.size());
+        PackTurns(turns_.data(), turns_.size(), packed_.data());
+        sink_.Write(packed_.data(), packed_.size() * sizeof(std::int16_t));
+    }
+
+    ByteSink& sink_;
+    const ExportPlan& plan_;
+    const std::function<void(double)>& progress_;
+    const std::uint64_t start_;
+    const std::uint64_t step_;
+    std::uint64_t done_ = 0;
+    int keysOf_ = -1;
+    std::vector<tsxhost::PlacementKey> keys_;
+    std::vector<Float4> turns_;
+    std::vector<std::int16_t> packed_;
+};
+
+} // namespace
+
+bool WriteBinaryChunk(ByteSink& sink, const ExportPlan& plan, const std::function<void(double)>& progress,
+                      std::string& error)
+{
+    return ChunkWriter(sink, plan, progress).Write(error);
+}
+
+} // namespace edexport
