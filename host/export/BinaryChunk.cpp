@@ -77,7 +77,7 @@ private:
     {
         const int node = int(accessor.data);
         if (node != keysOf_) {
-            keys_ = tsxhost::KeyedPlacements(plan_.nodes[std::size_t(node)].object);
+            keys_ = tsxhost::TurnKeys(plan_.nodes[std::size_t(node)].object);
             NormaliseKeys(keys_);
             keysOf_ = node;
             done_ += keys_.size();
@@ -134,7 +134,7 @@ private:
     const std::uint64_t step_;
     std::uint64_t done_ = 0;
     int keysOf_ = -1;
-    std::vector<tsxhost::KeyedPlacement> keys_;
+    std::vector<tsxhost::TurnKey> keys_;
     std::vector<Float4> turns_;
     std::vector<std::int16_t> packed_;
 };

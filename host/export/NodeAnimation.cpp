@@ -11,31 +11,46 @@ namespace {
 
 bool SameVec(const TVec3f& a, const TVec3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-bool SameTurn(const float (&a)[3][3], const float (&b)[3][3])
+
+bool SameTurn(const float (&a)[4], const float (&b)[4])
 {
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (!(a[i][j] == b[i][j]))
-                return false;
-    return true;
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
 }
 
-void PlanPlacement(PlanBuilder& builder, int index, const std::vector<tsxhost::KeyedPlacement>& keys)
+// The node's placement keys for the plan: which of them turn, and the first
+// one's turn, as the host gives them. Keys that must be put in order first
+// (rare) are read with every turn and compared once in order.
+std::vector<tsxhost::TurnKey> PlanKeys(tsxHANDLE object)
+{
+    std::vector<tsxhost::TurnKey> keys = tsxhost::TurnKeys(object, tsxhost::TurnsOf::FirstKey);
+    bool inOrder = keys.empty() || keys.front().frame >= 0;
+    for (std::size_t i = 1; inOrder && i < keys.size(); ++i)
+        inOrder = keys[i - 1].frame < keys[i].frame;
+    if (inOrder)
+        return keys;
+    keys = tsxhost::TurnKeys(object);
+    NormaliseKeys(keys);
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        keys[i].turns = !SameTurn(keys[i].turn, keys[i - 1].turn);
+    return keys;
+}
+
+void PlanPlacement(PlanBuilder& builder, int index, const std::vector<tsxhost::TurnKey>& keys)
 {
     NodePlan& node = builder.Plan().nodes[std::size_t(index)];
-    const tsxhost::KeyedPlacement& first = keys.front();
+    const tsxhost::TurnKey& first = keys.front();
     node.translation = ToGltfPoint(first.location);
     KeyTurns(&first, 1, &node.rotation);
     bool moves = false, turns = false;
-    for (const tsxhost::KeyedPlacement& key : keys) {
+    for (const tsxhost::TurnKey& key : keys) {
         moves = moves || !SameVec(key.location, first.location);
-        turns = turns || !SameTurn(key.rotation, first.rotation);
+        turns = turns || key.turns;
     }
     if (!moves && !turns)
         return;
     std::vector<int> frames;
     frames.reserve(keys.size());
-    for (const tsxhost::KeyedPlacement& key : keys)
+    for (const tsxhost::TurnKey& key : keys)
         frames.push_back(key.frame);
     node.placementTimes = builder.Times(frames);
     node.placementKeys = std::uint32_t(keys.size());
@@ -47,7 +62,7 @@ void PlanPlacement(PlanBuilder& builder, int index, const std::vector<tsxhost::K
 }
 
 // The STEP scale: shown, the scale of the latest size; hidden, 0.
-void PlanScale(PlanBuilder& builder, NodePlan& node, const std::vector<tsxhost::KeyedPlacement>& placement,
+void PlanScale(PlanBuilder& builder, NodePlan& node, const std::vector<tsxhost::TurnKey>& placement,
                const std::vector<tsxhost::VisibilityKey>& visibility, const NodeScale& scale, const TVec3f& sizeNow)
 {
     // Before its first key a state holds its first key's value, as players
@@ -112,9 +127,8 @@ void PlanVisibility(PlanBuilder& builder, NodePlan& node, const std::vector<tsxh
 void PlanNodeAnimation(PlanBuilder& builder, int index, tsxHANDLE object, const NodeScale& scale,
                        const tsxhost::Placement& now, bool visibleNow)
 {
-    std::vector<tsxhost::KeyedPlacement> placement = tsxhost::KeyedPlacements(object);
+    const std::vector<tsxhost::TurnKey> placement = PlanKeys(object);
     std::vector<tsxhost::VisibilityKey> visibility = tsxhost::VisibilityKeys(object);
-    NormaliseKeys(placement);
     NormaliseKeys(visibility);
     NodePlan& node = builder.Plan().nodes[std::size_t(index)];
     node.visible = visibleNow;

@@ -1,5 +1,6 @@
 #include "Animation.h"
 
+#include "KeyQuaternions.h"
 #include "Materials.h"
 #include "NodeTransform.h"
 #include "Scene.h"
@@ -112,16 +113,77 @@ std::vector<PlacementKey> PlacementKeysOf(Node& n)
     return out;
 }
 
+namespace {
+
+KeyedPlacement KeyedOf(const PlacementRecord& k)
+{
+    const Affine m = k.HasEuler() ? EulerRotation(k.Euler()) : k.Matrix();
+    KeyedPlacement out{k.frame, k.location, {}, k.size};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            out.rotation[i][j] = m.m[i][j];
+    return out;
+}
+
+} // namespace
+
 void VisitPlacementKeysOf(Node& n, const std::function<void(const KeyedPlacement&)>& visit)
 {
-    TheScene().placementKeys.ForEach(n.handle, IsLiveObject, [&](const PlacementRecord& k) {
-        const Affine m = k.HasEuler() ? EulerRotation(k.Euler()) : k.Matrix();
-        KeyedPlacement out{k.frame, k.location, {}, k.size};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                out.rotation[i][j] = m.m[i][j];
-        visit(out);
-    });
+    TheScene().placementKeys.ForEach(n.handle, IsLiveObject, [&](const PlacementRecord& k) { visit(KeyedOf(k)); });
+}
+
+// The keys are copied out first and converted after: the copying loads,
+// each far from the last, then overlap rather than wait on the arithmetic.
+std::vector<KeyedPlacement> KeyedPlacementsOf(Node& n)
+{
+    const std::vector<PlacementRecord> records = TheScene().placementKeys.KeysOf(n.handle, IsLiveObject);
+    std::vector<KeyedPlacement> out;
+    out.reserve(records.size());
+    for (const PlacementRecord& k : records)
+        out.push_back(KeyedOf(k));
+    return out;
+}
+
+// The keys are copied out first, as for KeyedPlacementsOf. A key whose
+// rotation is stored as its predecessor's takes that one's quaternion; Euler
+// angles are turned eight at a time once all are read.
+std::vector<TurnKey> TurnKeysOf(Node& n, TurnsOf which)
+{
+    const std::vector<PlacementRecord> records = TheScene().placementKeys.KeysOf(n.handle, IsLiveObject);
+    std::vector<TurnKey> out;
+    out.reserve(records.size());
+    std::vector<TVec3f> angles;
+    struct Angled {
+        std::uint32_t key, angles;
+    };
+    std::vector<Angled> angled;
+    const PlacementRecord* previous = nullptr;
+    for (const PlacementRecord& k : records) {
+        TurnKey& key = out.emplace_back();
+        key.frame = k.frame;
+        key.location = k.location;
+        key.size = k.size;
+        const bool same = previous && std::memcmp(previous->rotation, k.rotation, sizeof k.rotation) == 0;
+        key.turns = previous && !same;
+        previous = &k;
+        if (which == TurnsOf::FirstKey && out.size() > 1) {
+            continue;
+        } else if (k.HasEuler()) {
+            if (!same)
+                angles.push_back(k.Euler());
+            angled.push_back({std::uint32_t(out.size() - 1), std::uint32_t(angles.size() - 1)});
+        } else if (same) {
+            std::copy_n(out[out.size() - 2].turn, 4, key.turn);
+        } else {
+            const Quaternion q = MatrixQuaternion(k.rotation);
+            std::copy(q.begin(), q.end(), key.turn);
+        }
+    }
+    std::vector<Quaternion> turns(angles.size());
+    EulerQuaternions(angles.data(), angles.size(), turns.data());
+    for (const Angled& a : angled)
+        std::copy(turns[a.angles].begin(), turns[a.angles].end(), out[a.key].turn);
+    return out;
 }
 
 std::vector<VisibilityKey> VisibilityKeysOf(Node& n)

@@ -21,6 +21,8 @@ void ApplyMaterialKeys(Material& m, int frame);
 
 std::vector<PlacementKey> PlacementKeysOf(Node& n);
 void VisitPlacementKeysOf(Node& n, const std::function<void(const KeyedPlacement&)>& visit);
+std::vector<KeyedPlacement> KeyedPlacementsOf(Node& n);
+std::vector<TurnKey> TurnKeysOf(Node& n, TurnsOf which);
 std::vector<VisibilityKey> VisibilityKeysOf(Node& n);
 std::vector<MaterialKey> MaterialKeysOf(Material& m);
 // The frame of the latest key of any kind; -1 when there is none.

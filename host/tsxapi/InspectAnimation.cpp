@@ -46,11 +46,14 @@ TSXAPI_EXPORT void VisitPlacementKeys(tsxHANDLE node, const std::function<void(c
 
 TSXAPI_EXPORT std::vector<KeyedPlacement> KeyedPlacements(tsxHANDLE node)
 {
-    std::vector<KeyedPlacement> out;
-    if (const Node* n = FindNode(node))
-        out.reserve(TheScene().placementKeys.CountOf(n->handle));
-    VisitPlacementKeys(node, [&](const KeyedPlacement& k) { out.push_back(k); });
-    return out;
+    Node* n = FindNode(node);
+    return n ? KeyedPlacementsOf(*n) : std::vector<KeyedPlacement>{};
+}
+
+TSXAPI_EXPORT std::vector<TurnKey> TurnKeys(tsxHANDLE node, TurnsOf which)
+{
+    Node* n = FindNode(node);
+    return n ? TurnKeysOf(*n, which) : std::vector<TurnKey>{};
 }
 
 TSXAPI_EXPORT std::vector<VisibilityKey> VisibilityKeys(tsxHANDLE node)

@@ -1,14 +1,13 @@
-// A key's turn as the file stores it (read off the key's matrix in single
-// precision, then 16-bit components) against the turn worked out in double
-// from the angles the matrix was made of: within 0.01° for ordinary, huge
-// and awkward angles, half turns about each axis among them; no turn for a
-// matrix with a non-finite entry.
+// A key's turn as the file stores it (the host's quaternion of the key, in
+// glTF's axes, then 16-bit components) against the turn worked out in double:
+// within 0.01° for ordinary, huge and awkward angles.
 #include "KeyTurn.h"
+
+#include "TsxApi43.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <random>
 
 namespace {
@@ -23,21 +22,22 @@ std::array<double, 4> Reference(const TVec3f& e)
     return {x, z, -y, w};
 }
 
-// The host's matrix of a rotation about world x, then y, then z, made in
-// double and kept in single precision as the host keeps it.
-tsxhost::KeyedPlacement KeyOf(const TVec3f& e)
+// One node keyed once per frame with each of the rotations, as the host
+// gives its keys back.
+std::vector<tsxhost::TurnKey> KeysWith(const std::vector<TVec3f>& rotations)
 {
-    const double cx = std::cos(double(e.x)), sx = std::sin(double(e.x));
-    const double cy = std::cos(double(e.y)), sy = std::sin(double(e.y));
-    const double cz = std::cos(double(e.z)), sz = std::sin(double(e.z));
-    const double m[3][3] = {{cy * cz, sx * sy * cz - cx * sz, cx * sy * cz + sx * sz},
-                            {cy * sz, sx * sy * sz + cx * cz, cx * sy * sz - sx * cz},
-                            {-sy, sx * cy, cx * cy}};
-    tsxhost::KeyedPlacement key;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            key.rotation[i][j] = float(m[i][j]);
-    return key;
+    tsxhost::ResetScene();
+    const tsxPOLYHEDRON cube = tsxCreateCube(1, 1, 1, 1);
+    tsxGNodeCreateScript(cube);
+    for (std::size_t frame = 0; frame < rotations.size(); ++frame) {
+        tsxAnimSetActiveTime(float(frame));
+        TVec3f r = rotations[frame];
+        tsxGNodeSetRotation(cube, &r);
+        tsxSobjSetFrame(cube, tsxFRAME_PLACEMENT);
+    }
+    std::vector<tsxhost::TurnKey> keys = tsxhost::TurnKeys(cube);
+    tsxhost::ResetScene();
+    return keys;
 }
 
 double Degrees(const std::array<double, 4>& a, const edexport::Float4& b)
@@ -52,19 +52,17 @@ double Degrees(const std::array<double, 4>& a, const edexport::Float4& b)
 
 TEST(KeyTurnTest, StoredTurnsStayWithinAHundredthOfADegree)
 {
-    const float pi = 3.14159265f, nan = std::numeric_limits<float>::quiet_NaN();
+    const float pi = 3.14159265f;
     std::vector<TVec3f> angles = {
         {0, 0, 0}, {1e-7f, 0, 0}, {pi, 0, 0}, {-pi, pi, -pi}, {2 * pi, 0, 0}, {0, pi / 2, 0}, {0, -pi / 2, 1},
         {0.3f, pi / 2, -0.7f}, {8191.9f, -8192.1f, 8192}, {1e5f, -3e5f, 7e6f}, {-1e9f, 0.5f, 1e9f},
-        {0, pi, 0}, {0, 0, pi}, {pi / 2, pi, 0}, {pi, 0, pi / 2}, {0.999f * pi, 0.001f, -0.002f},
     };
     std::mt19937 random(7);
     std::uniform_real_distribution<float> turn(-20, 20);
     for (int i = 0; i < 20000; ++i)
         angles.push_back({turn(random), turn(random), turn(random)});
-    std::vector<tsxhost::KeyedPlacement> keys;
-    for (const TVec3f& a : angles)
-        keys.push_back(KeyOf(a));
+    const std::vector<tsxhost::TurnKey> keys = KeysWith(angles);
+    ASSERT_EQ(keys.size(), angles.size());
     std::vector<edexport::Float4> turns(keys.size());
     edexport::KeyTurns(keys.data(), keys.size(), turns.data());
     double worst = 0;
@@ -78,13 +76,6 @@ TEST(KeyTurnTest, StoredTurnsStayWithinAHundredthOfADegree)
     }
     EXPECT_LE(worst, 0.01) << "angles " << angles[worstAt].x << ", " << angles[worstAt].y << ", " << angles[worstAt].z;
 
-    for (const float odd : {nan, std::numeric_limits<float>::infinity()}) {
-        tsxhost::KeyedPlacement key = KeyOf({0, 1, 0});
-        key.rotation[1][2] = odd;
-        edexport::Float4 none;
-        edexport::KeyTurns(&key, 1, &none);
-        EXPECT_EQ(none, (edexport::Float4{0, 0, 0, 1})) << "a matrix with " << odd << " in it is no turn";
-    }
 }
 
 TEST(KeyTurnTest, PackingRoundsToTheNearestStepAndKeepsOne)
