@@ -19,7 +19,6 @@
 #include <memory>
 #include <new>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace tsxhost::internal {
@@ -69,7 +68,7 @@ public:
         if (!CursorOf(owner))
             return out;
         EnsureIndex(isLive);
-        const auto& index = index_[owner];
+        const auto& index = IndexOf(owner);
         out.reserve(index.size());
         for (std::uint32_t at : index)
             out.push_back(At(at).key);
@@ -83,7 +82,7 @@ public:
         if (!CursorOf(owner))
             return;
         EnsureIndex(isLive);
-        for (std::uint32_t at : index_[owner])
+        for (std::uint32_t at : IndexOf(owner))
             visit(static_cast<const Key&>(At(at).key));
     }
 
@@ -97,7 +96,7 @@ public:
         if (frame >= c->lastFrame)
             return &At(c->last).key;
         EnsureIndex(isLive);
-        auto& index = index_[owner];
+        auto& index = IndexOf(owner);
         auto it = LowerBound(index, frame + 1);
         return it == index.begin() ? nullptr : &At(*(it - 1)).key;
     }
@@ -125,7 +124,7 @@ public:
         live_ -= c->count;
         *c = Cursor{};
         if (indexed_)
-            index_.erase(owner);
+            std::vector<std::uint32_t>().swap(IndexOf(owner));
         if (live_ == 0)
             Clear();
     }
@@ -196,7 +195,7 @@ private:
         if (c.count != 0) {
             live_ -= c.count;
             if (indexed_)
-                index_.erase(c.owner);
+                std::vector<std::uint32_t>().swap(IndexOf(c.owner));
         }
         c = Cursor{};
         c.owner = owner;
@@ -229,7 +228,15 @@ private:
         Entry* e;
         return Append(owner, frame, e);
     }
-    [[gnu::noinline]] void Index(tsxHANDLE owner, std::uint32_t at) { index_[owner].push_back(at); }
+    [[gnu::noinline]] void Index(tsxHANDLE owner, std::uint32_t at) { IndexOf(owner).push_back(at); }
+    // The owner's entry of the index, by its cursor's place.
+    std::vector<std::uint32_t>& IndexOf(tsxHANDLE owner)
+    {
+        const std::size_t i = CursorIndex(owner);
+        if (i >= index_.size())
+            index_.resize(i + 1);
+        return index_[i];
+    }
     [[gnu::noinline]] void Grow()
     {
         Chunk chunk;
@@ -255,7 +262,7 @@ private:
         if (frame == c.lastFrame)
             return At(c.last).key;
         EnsureIndex(isLive);
-        auto& index = index_[owner];
+        auto& index = IndexOf(owner);
         auto it = LowerBound(index, frame);
         if (it != index.end() && At(*it).key.frame == frame)
             return At(*it).key;
@@ -284,15 +291,20 @@ private:
     {
         if (indexed_)
             return;
+        // Each owner's entry is made as large as its cursor counts, so the
+        // index takes no more than a position per key.
         index_.clear();
+        index_.resize(cursors_.size());
+        for (std::size_t i = 0; i < cursors_.size(); ++i)
+            index_[i].reserve(cursors_[i].count);
         for (std::size_t at = 0; at < size_; ++at) {
             const Entry& e = At(std::uint32_t(at));
             if (Counts(e.owner, isLive))
-                index_[e.owner].push_back(std::uint32_t(at));
+                index_[CursorIndex(e.owner)].push_back(std::uint32_t(at));
         }
         // Keys written for an earlier frame sit behind later ones.
         auto byFrame = [this](std::uint32_t a, std::uint32_t b) { return At(a).key.frame < At(b).key.frame; };
-        for (auto& [owner, index] : index_)
+        for (auto& index : index_)
             if (!std::is_sorted(index.begin(), index.end(), byFrame))
                 std::sort(index.begin(), index.end(), byFrame);
         indexed_ = true;
@@ -330,7 +342,8 @@ private:
     Room* tailEnd_ = nullptr;
     std::size_t live_ = 0;
     bool indexed_ = false;
-    std::unordered_map<tsxHANDLE, std::vector<std::uint32_t>> index_; // arena positions by frame
+    // Arena positions by frame, by the owner's cursor place.
+    std::vector<std::vector<std::uint32_t>> index_;
 };
 
 } // namespace tsxhost::internal
