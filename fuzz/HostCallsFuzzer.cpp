@@ -406,16 +406,18 @@ private:
     }
 
     // What the viewport, the exporter and the timeline read of the scene, the
-// keys with their turned matrices among it.
+    // keys with their turned matrices and their quaternions among it.
     void Inspect()
     {
         const tsxHANDLE h = Handle();
-        switch (in_.Byte() % 6) {
+        switch (in_.Byte() % 8) {
         case 0: tsxhost::MeshOf(h); break;
         case 1: tsxhost::LocalMeshOf(h); break;
         case 2: tsxhost::FaceAdjacency(h); break;
         case 3: tsxhost::PlacementKeys(h); break;
         case 4: tsxhost::KeyedPlacements(h); break;
+        case 5: tsxhost::TurnKeys(h); break;
+        case 6: tsxhost::TurnKeys(h, tsxhost::TurnsOf::FirstKey); break;
         default: tsxhost::ApplyKeysAt(static_cast<int>(in_.U32() % 1000)); break;
         }
     }
