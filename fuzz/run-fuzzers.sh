@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in their own build directory and
 # runs each of them for a while from its seed corpus, JOBS at a time. A
-# finding (a crash, a sanitizer report, a timeout or running out of memory)
-# fails the run; the input that caused it is kept in BUILD_DIR/findings/.
+# finding (a crash, a sanitizer report, an input that takes more than 10 s
+# or 1 GB, so that a quadratic or unbounded case shows) fails the run; the
+# input that caused it is kept in BUILD_DIR/findings/.
 #   run-fuzzers.sh SOURCE_DIR BUILD_DIR JOBS SECONDS
 set -uo pipefail
 
@@ -42,7 +43,7 @@ fuzz() {
   mkdir -p "$BUILD/corpus/$name"
   local seeds=()
   [ -d "$ROOT/fuzz/corpus/$name" ] && seeds=("$ROOT/fuzz/corpus/$name")
-  "$program" -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$program" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
     -artifact_prefix="$BUILD/findings/$name-" "$BUILD/corpus/$name" "${seeds[@]}" \
     >"$BUILD/logs/$name.log" 2>&1
   echo $? >"$BUILD/logs/$name.rc"

@@ -1,9 +1,12 @@
 #include "GltfMeshReader.h"
 
 #include "AxisChange.h"
+#include "ColourSpace.h"
 #include "GltfModelLoad.h"
+#include "MemoryBudget.h"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -73,8 +76,8 @@ struct ElementSpan {
     std::size_t count = 0;
 };
 
-bool SpanOf(const tinygltf::Model& model, int index, int type, const std::set<int>& componentTypes,
-            ElementSpan& span, std::string& error)
+bool SpanOf(const tinygltf::Model& model, int index, int type, const std::set<int>& componentTypes, ElementSpan& span,
+            std::string& error)
 {
     const std::string name = "accessor " + std::to_string(index);
     if (index < 0 || std::size_t(index) >= model.accessors.size()) {
@@ -164,67 +167,182 @@ bool Hidden(const tinygltf::Node& node)
     return visible.IsBool() && !visible.Get<bool>();
 }
 
-class SceneReader {
-public:
-    SceneReader(const tinygltf::Model& model, ImportedMesh& mesh) : model_(model), mesh_(mesh) {}
+// A mesh where a node puts it.
+struct Instance {
+    int mesh;
+    Matrix world;
+};
 
-    bool AddNode(int index, const Matrix& parent, std::string& error)
+// The meshes of a scene's visible nodes with their world transforms, the
+// trees walked with a stack of their own however deep they go. Each node
+// is reached once at most: the nodes form trees, a node has one parent at
+// the most, so a node met again is either its own ancestor (a cycle) or the
+// child of two nodes, and either is refused.
+class SceneWalk {
+public:
+    explicit SceneWalk(const tinygltf::Model& model) : model_(model), state_(model.nodes.size(), Unseen) {}
+
+    bool AddTree(int root, std::vector<Instance>& instances, std::string& error)
+    {
+        if (!Enter(root, kIdentity, instances, error))
+            return false;
+        while (!path_.empty()) {
+            Step& step = path_.back();
+            const std::vector<int>& children = model_.nodes[std::size_t(step.node)].children;
+            if (step.next == children.size()) {
+                state_[std::size_t(step.node)] = Done;
+                path_.pop_back();
+                continue;
+            }
+            const int child = children[step.next++];
+            if (!Enter(child, step.world, instances, error))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    enum State : unsigned char { Unseen, OnPath, Done };
+    struct Step {
+        int node;
+        Matrix world;
+        std::size_t next; // the next child to enter
+    };
+
+    bool Enter(int index, const Matrix& parent, std::vector<Instance>& instances, std::string& error)
     {
         if (index < 0 || std::size_t(index) >= model_.nodes.size()) {
             error = "node " + std::to_string(index) + " does not exist";
             return false;
         }
-        const tinygltf::Node& node = model_.nodes[index];
+        const tinygltf::Node& node = model_.nodes[std::size_t(index)];
         if (Hidden(node))
             return true;
-        // A node may appear only once on a path from the root.
-        if (!onPath_.insert(index).second) {
-            error = "node " + std::to_string(index) + " is its own ancestor";
+        if (state_[std::size_t(index)] != Unseen) {
+            error = "node " + std::to_string(index) +
+                    (state_[std::size_t(index)] == OnPath ? " is its own ancestor"
+                                                          : " is reached twice (a node has one parent at the most)");
             return false;
         }
+        state_[std::size_t(index)] = OnPath;
         const Matrix world = Multiply(parent, LocalMatrix(node));
-        bool ok = node.mesh < 0 || AddMesh(node.mesh, world, error);
-        for (std::size_t c = 0; ok && c < node.children.size(); ++c)
-            ok = AddNode(node.children[c], world, error);
-        onPath_.erase(index);
-        return ok;
+        if (node.mesh >= 0)
+            instances.push_back({node.mesh, world});
+        path_.push_back({index, world, 0});
+        return true;
+    }
+
+    const tinygltf::Model& model_;
+    std::vector<State> state_;
+    std::vector<Step> path_;
+};
+
+// What a mesh adds where it is placed, found before anything is built.
+struct MeshSize {
+    std::uint64_t vertices = 0;
+    std::uint64_t corners = 0;
+};
+
+class SceneReader {
+public:
+    SceneReader(const tinygltf::Model& model, ImportedMesh& mesh) : model_(model), mesh_(mesh) {}
+
+    // Every triangle primitive of the mesh checked, and what it adds.
+    bool SizeOf(int index, MeshSize& size, std::string& error)
+    {
+        if (index < 0 || std::size_t(index) >= model_.meshes.size()) {
+            error = "mesh " + std::to_string(index) + " does not exist";
+            return false;
+        }
+        for (const tinygltf::Primitive& primitive : model_.meshes[std::size_t(index)].primitives) {
+            ElementSpan positions, indices;
+            if (!Triangles(primitive) || !PrimitiveSpans(primitive, positions, indices, error))
+                continue; // nothing to place
+            if (!error.empty())
+                return false;
+            const std::uint64_t corners = primitive.indices < 0 ? positions.count : indices.count;
+            if (corners % 3 != 0) {
+                error = "a triangle list has " + std::to_string(corners) + " indices";
+                return false;
+            }
+            size.vertices += positions.count;
+            size.corners += corners;
+        }
+        return true;
     }
 
     bool AddMesh(int index, const Matrix& world, std::string& error)
     {
-        if (std::size_t(index) >= model_.meshes.size()) {
-            error = "mesh " + std::to_string(index) + " does not exist";
-            return false;
-        }
-        for (const tinygltf::Primitive& primitive : model_.meshes[index].primitives)
-            if ((primitive.mode == kTriangles || primitive.mode < 0) && !AddPrimitive(primitive, world, error))
+        for (const tinygltf::Primitive& primitive : model_.meshes[std::size_t(index)].primitives)
+            if (Triangles(primitive) && !AddPrimitive(primitive, world, error))
                 return false;
         return true;
     }
 
 private:
-    bool AddPrimitive(const tinygltf::Primitive& primitive, const Matrix& world, std::string& error)
+    static bool Triangles(const tinygltf::Primitive& primitive)
     {
+        return primitive.mode == kTriangles || primitive.mode < 0;
+    }
+
+    // False without an error for a primitive with nothing to place.
+    bool PrimitiveSpans(const tinygltf::Primitive& primitive, ElementSpan& positions, ElementSpan& indices,
+                        std::string& error) const
+    {
+        error.clear();
         const auto position = primitive.attributes.find("POSITION");
         if (position == primitive.attributes.end())
-            return true; // nothing to place
-        ElementSpan positions;
+            return false;
         if (!SpanOf(model_, position->second, TINYGLTF_TYPE_VEC3, {TINYGLTF_COMPONENT_TYPE_FLOAT}, positions, error))
+            return true;
+        if (primitive.indices >= 0)
+            SpanOf(model_, primitive.indices, TINYGLTF_TYPE_SCALAR,
+                   {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                    TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT},
+                   indices, error);
+        return true;
+    }
+
+    // The look of a primitive's faces: its material's base colour, from
+    // linear to the host's display colour bytes; one look per distinct
+    // colour. Without a material the faces keep the host's default.
+    int LookOf(const tinygltf::Primitive& primitive)
+    {
+        if (primitive.material < 0 || std::size_t(primitive.material) >= model_.materials.size())
+            return ImportedMesh::kDefaultLook;
+        const std::vector<double>& factor =
+            model_.materials[std::size_t(primitive.material)].pbrMetallicRoughness.baseColorFactor;
+        if (factor.size() != 4)
+            return ImportedMesh::kDefaultLook;
+        const TColorRGBA colour{LinearToSrgb(factor[0]), LinearToSrgb(factor[1]), LinearToSrgb(factor[2]),
+                                UnitToByte(factor[3])};
+        for (std::size_t look = 0; look < mesh_.looks.size(); ++look) {
+            const TColorRGBA& known = mesh_.looks[look];
+            if (known.red == colour.red && known.green == colour.green && known.blue == colour.blue &&
+                known.alpha == colour.alpha)
+                return int(look);
+        }
+        mesh_.looks.push_back(colour);
+        return int(mesh_.looks.size()) - 1;
+    }
+
+    bool AddPrimitive(const tinygltf::Primitive& primitive, const Matrix& world, std::string& error)
+    {
+        ElementSpan positions, indexSpan;
+        if (!PrimitiveSpans(primitive, positions, indexSpan, error))
+            return true;
+        if (!error.empty())
             return false;
         ElementSpan uvs;
         const auto uv = primitive.attributes.find("TEXCOORD_0");
-        const bool hasUvs = uv != primitive.attributes.end() &&
-                            SpanOf(model_, uv->second, TINYGLTF_TYPE_VEC2, {TINYGLTF_COMPONENT_TYPE_FLOAT}, uvs,
-                                   error) &&
-                            uvs.count == positions.count;
-        error.clear(); // texture coordinates of another kind are simply left out
+        std::string ignored; // texture coordinates of another kind are simply left out
+        const bool hasUvs =
+            uv != primitive.attributes.end() &&
+            SpanOf(model_, uv->second, TINYGLTF_TYPE_VEC2, {TINYGLTF_COMPONENT_TYPE_FLOAT}, uvs, ignored) &&
+            uvs.count == positions.count;
         std::vector<std::uint32_t> indices;
         if (!ReadIndices(model_, primitive, positions.count, indices, error))
             return false;
-        if (indices.size() % 3 != 0) {
-            error = "a triangle list has " + std::to_string(indices.size()) + " indices";
-            return false;
-        }
         const int base = int(mesh_.vertices.size());
         const int uvBase = int(mesh_.uvs.size());
         for (std::size_t i = 0; i < positions.count; ++i) {
@@ -233,43 +351,40 @@ private:
             const double wx = world[0] * x + world[4] * y + world[8] * z + world[12];
             const double wy = world[1] * x + world[5] * y + world[9] * z + world[13];
             const double wz = world[2] * x + world[6] * y + world[10] * z + world[14];
-            if (!std::isfinite(wx) || !std::isfinite(wy) || !std::isfinite(wz)) {
+            if (!std::isfinite(wx) || !std::isfinite(wy) || !std::isfinite(wz) || std::fabs(wx) > FLT_MAX ||
+                std::fabs(wy) > FLT_MAX || std::fabs(wz) > FLT_MAX) {
                 error = "a vertex position is not a finite number";
                 return false;
             }
             mesh_.vertices.push_back(FromGltfPoint(float(wx), float(wy), float(wz)));
             if (hasUvs) {
                 const unsigned char* t = uvs.first + i * uvs.stride;
-                mesh_.uvs.push_back({Read<float>(t), Read<float>(t + 4)});
+                const float u = Read<float>(t), v = Read<float>(t + 4);
+                mesh_.uvs.push_back({std::isfinite(u) ? u : 0.0f, std::isfinite(v) ? v : 0.0f});
             }
         }
         // A mirroring transform turns the triangles inside out; reversing
         // their corners keeps them facing outwards.
         const bool mirrored = Determinant3(world) < 0;
+        const int look = LookOf(primitive);
         for (std::size_t i = 0; i < indices.size(); i += 3) {
-            std::vector<ImportedMesh::Corner> face;
             for (int c = 0; c < 3; ++c) {
-                const std::uint32_t index = indices[i + (mirrored ? 2 - c : c)];
-                face.push_back({base + int(index), hasUvs ? uvBase + int(index) : mesh_.DefaultUv()});
+                const std::uint32_t index = indices[i + std::size_t(mirrored ? 2 - c : c)];
+                mesh_.corners.push_back({base + int(index), hasUvs ? uvBase + int(index) : mesh_.DefaultUv()});
             }
-            mesh_.faces.push_back(std::move(face));
+            mesh_.EndFace(look);
         }
         return true;
     }
 
     const tinygltf::Model& model_;
     ImportedMesh& mesh_;
-    std::set<int> onPath_;
 };
 
-} // namespace
-
-bool ReadGltfMesh(const std::string& path, ImportedMesh& mesh, std::string& error)
+// The meshes to place: those of the default scene's nodes (or of the first
+// scene), or every mesh once when the file has no scene.
+bool Instances(const tinygltf::Model& model, std::vector<Instance>& instances, std::string& error)
 {
-    tinygltf::Model model;
-    if (!LoadGltfModel(path, model, error))
-        return false;
-    SceneReader reader(model, mesh);
     const int scene = model.defaultScene >= 0 ? model.defaultScene : (model.scenes.empty() ? -1 : 0);
     if (scene >= int(model.scenes.size())) {
         error = "scene " + std::to_string(scene) + " does not exist";
@@ -277,12 +392,54 @@ bool ReadGltfMesh(const std::string& path, ImportedMesh& mesh, std::string& erro
     }
     if (scene < 0) {
         for (std::size_t m = 0; m < model.meshes.size(); ++m)
-            if (!reader.AddMesh(int(m), kIdentity, error))
-                return false;
+            instances.push_back({int(m), kIdentity});
         return true;
     }
-    for (int node : model.scenes[scene].nodes)
-        if (!reader.AddNode(node, kIdentity, error))
+    SceneWalk walk(model);
+    for (int node : model.scenes[std::size_t(scene)].nodes)
+        if (!walk.AddTree(node, instances, error))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ReadGltfModelMesh(const tinygltf::Model& model, std::uint64_t freeBytes, ImportedMesh& mesh, std::string& error)
+{
+    std::vector<Instance> instances;
+    if (!Instances(model, instances, error))
+        return false;
+    // Counted before anything is built: a small file may place a large mesh
+    // many times over.
+    SceneReader reader(model, mesh);
+    std::vector<MeshSize> sizes(model.meshes.size());
+    std::vector<bool> sized(model.meshes.size(), false);
+    MeshSize total;
+    for (const Instance& instance : instances) {
+        if (instance.mesh < 0 || std::size_t(instance.mesh) >= model.meshes.size()) {
+            error = "mesh " + std::to_string(instance.mesh) + " does not exist";
+            return false;
+        }
+        const std::size_t m = std::size_t(instance.mesh);
+        if (!sized[m] && !reader.SizeOf(instance.mesh, sizes[m], error))
+            return false;
+        sized[m] = true;
+        total.vertices += sizes[m].vertices;
+        total.corners += sizes[m].corners;
+    }
+    const std::uint64_t faces = total.corners / 3;
+    const std::uint64_t need = ImportedMesh::BytesFor(faces, total.corners, total.vertices);
+    if (total.vertices > std::uint64_t(INT32_MAX) || need > freeBytes) {
+        error = "it places " + CountText(faces) + " triangles; reading them needs about " + ByteSizeText(need) + ", " +
+                ByteSizeText(freeBytes) + " are free";
+        return false;
+    }
+    mesh.vertices.reserve(total.vertices);
+    mesh.corners.reserve(total.corners);
+    mesh.faceEnds.reserve(faces);
+    mesh.faceLooks.reserve(faces);
+    for (const Instance& instance : instances)
+        if (!reader.AddMesh(instance.mesh, instance.world, error))
             return false;
     return true;
 }

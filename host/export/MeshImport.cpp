@@ -1,17 +1,16 @@
 #include "MeshImport.h"
 
 #include "GltfMeshReader.h"
+#include "GltfModelLoad.h"
+#include "MemoryBudget.h"
+#include "MeshFile.h"
 #include "ObjMeshReader.h"
 #include "TsxHost.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <sys/stat.h>
 
 namespace {
 
@@ -37,42 +36,31 @@ std::string StemOf(const std::string& path)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-bool Readable(const std::string& path, std::string& reason)
-{
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        reason = std::strerror(EISDIR);
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-// The host's face record counts corners in 16 bits and its arrays in ints.
-bool FitsHost(const ImportedMesh& mesh, std::string& error)
+// The host's face record counts corners in 16 bits and its arrays in ints;
+// the object must fit in the memory left once the mesh is read.
+bool FitsHost(const ImportedMesh& mesh, std::uint64_t freeBytes, std::string& error)
 {
     constexpr std::size_t kMaxCount = std::numeric_limits<int>::max() / sizeof(tsxFACEVX);
-    if (mesh.faces.empty()) {
+    if (mesh.FaceCount() == 0) {
         error = "it holds no faces";
         return false;
     }
-    if (mesh.vertices.size() > kMaxCount || mesh.uvs.size() > kMaxCount || mesh.faces.size() > kMaxCount) {
+    if (mesh.vertices.size() > kMaxCount || mesh.uvs.size() > kMaxCount || mesh.FaceCount() > kMaxCount) {
         error = "it is too large for one host object";
         return false;
     }
-    for (const auto& face : mesh.faces)
-        if (face.size() > std::size_t(std::numeric_limits<std::int16_t>::max())) {
+    for (std::size_t f = 0; f < mesh.FaceCount(); ++f)
+        if (mesh.FaceSize(f) > std::size_t(std::numeric_limits<std::int16_t>::max())) {
             error = "a face has more corners than the host allows";
             return false;
         }
+    const std::uint64_t need = edexport::HostObjectBytes(mesh.FaceCount(), mesh.corners.size(), mesh.vertices.size());
+    const std::uint64_t left = freeBytes > mesh.Bytes() ? freeBytes - mesh.Bytes() : 0;
+    if (need > left) {
+        error = "it has " + edexport::CountText(mesh.FaceCount()) + " faces; the host object needs about " +
+                edexport::ByteSizeText(need) + ", " + edexport::ByteSizeText(left) + " are free";
+        return false;
+    }
     return true;
 }
 
@@ -82,27 +70,55 @@ T* HostArray(std::size_t count)
     return static_cast<T*>(tsxCalloc(int(std::max<std::size_t>(count, 1)), int(sizeof(T))));
 }
 
+// The host material index of each look: the object's own first material
+// is the first look, or the host's default when some faces keep it.
+std::vector<int> AddLooks(tsxPOLYHEDRON poly, const ImportedMesh& mesh, int& defaultIndex)
+{
+    std::vector<int> indices;
+    defaultIndex = 0;
+    if (mesh.looks.empty())
+        return indices;
+    const bool keepsDefault =
+        std::find(mesh.faceLooks.begin(), mesh.faceLooks.end(), ImportedMesh::kDefaultLook) != mesh.faceLooks.end();
+    const tsxMATERIAL paint = tsxMaterialCreate();
+    for (std::size_t look = 0; look < mesh.looks.size(); ++look) {
+        TColorRGBA colour = mesh.looks[look];
+        tsxMaterialSetColor(paint, &colour);
+        if (look == 0 && !keepsDefault)
+            indices.push_back(tsxPolyhPaint(poly, paint) != 0 ? 0 : -1);
+        else
+            indices.push_back(tsxhost::AddMaterialCopy(poly, paint));
+    }
+    tsxMaterialDestroy(paint);
+    return indices;
+}
+
 bool FillFaces(tsxPOLYHEDRON poly, const ImportedMesh& mesh)
 {
-    tsxFACE** faces = HostArray<tsxFACE*>(mesh.faces.size());
+    int defaultIndex = 0;
+    const std::vector<int> looks = AddLooks(poly, mesh, defaultIndex);
+    if (std::find(looks.begin(), looks.end(), -1) != looks.end())
+        return false;
+    tsxFACE** faces = HostArray<tsxFACE*>(mesh.FaceCount());
     if (!faces)
         return false;
-    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-        const auto& corners = mesh.faces[f];
+    for (std::size_t f = 0; f < mesh.FaceCount(); ++f) {
+        const std::size_t first = mesh.FaceStart(f), count = mesh.FaceSize(f);
         tsxFACE* face = tsxFaceAlloc();
-        tsxFACEVX* vxs = HostArray<tsxFACEVX>(corners.size());
+        tsxFACEVX* vxs = HostArray<tsxFACEVX>(count);
         if (!face || !vxs)
             return false;
-        for (std::size_t c = 0; c < corners.size(); ++c) {
-            vxs[c].vertexIndex = corners[c].vertex;
-            vxs[c].uvIndex = corners[c].uv;
+        for (std::size_t c = 0; c < count; ++c) {
+            vxs[c].vertexIndex = mesh.corners[first + c].vertex;
+            vxs[c].uvIndex = mesh.corners[first + c].uv;
         }
-        face->nbrVxs = std::int16_t(corners.size());
+        const int look = mesh.faceLooks[f];
+        face->nbrVxs = std::int16_t(count);
         face->vxs = vxs;
-        face->materialIndex = 0;
+        face->materialIndex = look == ImportedMesh::kDefaultLook ? defaultIndex : looks[std::size_t(look)];
         faces[f] = face;
     }
-    return tsxPolyhSetFaces(poly, int(mesh.faces.size()), faces) != 0;
+    return tsxPolyhSetFaces(poly, int(mesh.FaceCount()), faces) != 0;
 }
 
 bool FillPolyhedron(tsxPOLYHEDRON poly, const ImportedMesh& mesh)
@@ -114,8 +130,7 @@ bool FillPolyhedron(tsxPOLYHEDRON poly, const ImportedMesh& mesh)
     std::copy(mesh.vertices.begin(), mesh.vertices.end(), vertices);
     std::copy(mesh.uvs.begin(), mesh.uvs.end(), uvs);
     return tsxPolyhSetVxs(poly, int(mesh.vertices.size()), vertices) != 0 &&
-           tsxPolyhSetUVArray(poly, int(std::max<std::size_t>(mesh.uvs.size(), 1)), uvs) != 0 &&
-           FillFaces(poly, mesh) && tsxPolyhInitializeMaterials(poly) != 0;
+           tsxPolyhSetUVArray(poly, int(std::max<std::size_t>(mesh.uvs.size(), 1)), uvs) != 0 && FillFaces(poly, mesh);
 }
 
 tsxPOLYHEDRON BuildPolyhedron(const ImportedMesh& mesh, const std::string& name)
@@ -131,9 +146,27 @@ tsxPOLYHEDRON BuildPolyhedron(const ImportedMesh& mesh, const std::string& name)
     return poly;
 }
 
+bool ReadMesh(bool obj, const std::string& path, std::string bytes, std::uint64_t freeBytes, ImportedMesh& mesh,
+              std::string& error)
+{
+    if (obj)
+        return edexport::ReadObjText(bytes, mesh, error);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1));
+    tinygltf::Model model;
+    return edexport::LoadGltfModelFromBytes(std::move(bytes), folder, model, error, false, freeBytes) &&
+           edexport::ReadGltfModelMesh(model, freeBytes, mesh, error);
+}
+
 } // namespace
 
 tsxPOLYHEDRON ImportMesh(const std::string& path, std::string& error)
+{
+    return ImportMesh(path, error, edexport::FreeMemoryBytes());
+}
+
+tsxPOLYHEDRON ImportMesh(const std::string& path, std::string& error, std::uint64_t freeBytes)
 {
     error.clear();
     const std::string extension = LowerExtension(path);
@@ -142,14 +175,14 @@ tsxPOLYHEDRON ImportMesh(const std::string& path, std::string& error)
         error = "cannot import " + path + ": the file name must end in .obj, .gltf or .glb";
         return 0;
     }
-    std::string reason;
-    if (!Readable(path, reason)) {
+    std::string bytes, reason;
+    if (!edexport::ReadMeshFile(path, freeBytes, obj ? edexport::kObjReadExpansion : edexport::kGltfFileExpansion,
+                                bytes, reason)) {
         error = "cannot read " + path + ": " + reason;
         return 0;
     }
     ImportedMesh mesh;
-    const bool read = obj ? edexport::ReadObjMesh(path, mesh, reason) : edexport::ReadGltfMesh(path, mesh, reason);
-    if (!read || !FitsHost(mesh, reason)) {
+    if (!ReadMesh(obj, path, std::move(bytes), freeBytes, mesh, reason) || !FitsHost(mesh, freeBytes, reason)) {
         error = "cannot import " + path + ": " + reason;
         return 0;
     }

@@ -1,74 +1,69 @@
 // BlockField.h — the summed field at the grid points of one block, and which
 // of them lie inside the surface.
 //
-// The field is bounded box by box, from the block's halves (4³ cells) down
-// to quarters (2³ cells): each ball's largest and smallest value over the
-// grid points of a box, summed. A box wholly inside or wholly outside holds
-// no surface and only gives its points its side; the points of the quarters
-// that may hold surface are evaluated. Bounds and values come from the same
-// per-axis squared distances, added in the same order, so the bounds hold
-// exactly (float rounding is monotonic), and a point shared with a
-// neighbouring quarter or block gets bit for bit the same value there (balls
-// that add nothing there are left out; the others come in input order).
+// The whole block is bounded first, from each ball's nearest and farthest
+// grid points along each axis: most blocks a reach touches hold no surface
+// and are passed over. A block that may hold surface gets the field at all
+// its points, ball by ball in input order: for each z-slab the ball reaches,
+// the run of rows it reaches (where qy + qz < 1), in whole chunks of kLanes
+// points, each chunk a handful of vector instructions. A point's value is
+// the sum of w(qx + qy + qz), the squared distances over the reach squared
+// along each axis added in that order, with the balls in input order. A
+// point shared with a neighbouring block so gets bit for bit the same value
+// there (balls that add nothing at it add exactly zero in either block), and
+// the bounds hold exactly (they add the same per-axis terms the same way,
+// and float rounding is monotonic).
 #pragma once
 
-#include "BallLanes.h"
+#include "LaneWidth.h"
 #include "BlockGrid.h"
+#include "Kernels.h"
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace edmetaball {
 
 inline constexpr int kBlockPoints = kBlockCells + 1; // along each edge
 inline constexpr int kRowCount = kBlockPoints * kBlockPoints;
-inline constexpr int kPointCount = kRowCount * kBlockPoints;
-inline constexpr int kQuarterCells = 2;
-inline constexpr int kQuartersPerAxis = kBlockCells / kQuarterCells;
+// A z-slab's 81 points, padded to whole chunks of lanes.
+inline constexpr int kSlabStride = (kRowCount + kLanes - 1) / kLanes * kLanes;
+inline constexpr int kPointCount = kSlabStride * kBlockPoints;
 
 // Point (x, y, z) of a block, each in [0, kBlockPoints).
 constexpr int PointIndex(int x, int y, int z)
 {
-    return (z * kBlockPoints + y) * kBlockPoints + x;
+    return z * kSlabStride + y * kBlockPoints + x;
 }
 
 inline constexpr int kAxisStride[3] = {PointIndex(1, 0, 0), PointIndex(0, 1, 0), PointIndex(0, 0, 1)};
 
+// The balls of a block side by side: centres in cells from the block's
+// lower corner, and one over the reach squared.
+struct BlockBalls {
+    std::vector<float> x, y, z, invReach2;
+
+    std::size_t Size() const { return x.size(); }
+};
+
 class BlockField {
 public:
-    // Valid at the points of the quarters that may hold surface.
-    std::array<float, kPointCount> values;
-    std::array<std::uint16_t, kRowCount> inside; // per row z * 9 + y: bit x set where value >= threshold
+    // Valid after Evaluate returned true. The points past each slab's 81
+    // (padding) hold no meaning.
+    alignas(32) std::array<float, kPointCount> values;
+    // Per row z * 9 + y: bit x set where value >= threshold; a slab of rows
+    // past the end, all zero, so that a row's neighbours can be read alike.
+    std::array<std::uint16_t, kRowCount + kBlockPoints> inside{};
+    BlockBalls balls;                            // the block's balls, for placing vertices
 
-    // False when no cell of the block can hold surface.
-    bool Evaluate(const BlockGrid& grid, const Block& block);
+    // False when no cell of the block holds surface.
+    bool Evaluate(const BlockGrid& grid, const Block& block, const Kernels& kernels);
 
 private:
-    // One ball's squared distances, over its reach squared, to the block's
-    // points along each axis (past the block: out of reach), and their least
-    // and greatest over each span of points: the whole block, its halves,
-    // quarters and cells.
-    struct BallAxes {
-        std::uint32_t ball;
-        alignas(16) float q[3][kBlockPoints + 3];
-        float least[3][15];
-        float most[3][15];
-    };
-    enum class Side : std::uint8_t { Outside, Inside, Both };
-
-    std::vector<BallAxes> axes_;
-    std::vector<std::uint32_t> allBalls_;                  // into axes_: all of them
-    std::array<std::vector<std::uint32_t>, 8> halfBalls_;    // into axes_: those reaching each half
-    std::array<std::vector<std::uint32_t>, 8> quarterBalls_; // into axes_: those reaching each quarter of a half
-
     bool MayHoldSurface(const BlockGrid& grid, const Block& block) const;
-    void MeasureBalls(const BlockGrid& grid, const Block& block);
-    void BoundEight(std::span<const std::uint32_t> from, int size, const int (&corner)[3], float threshold,
-                    std::array<Side, 8>& sides, std::array<std::vector<std::uint32_t>, 8>& reaching) const;
-    void Fill(int size, const int (&corner)[3]);
-    void EvaluateQuarter(std::span<const std::uint32_t> balls, const int (&corner)[3], float threshold);
+    bool MarkInside(float threshold);
+    void GatherBalls(const BlockGrid& grid, const Block& block);
 };
 
 } // namespace edmetaball

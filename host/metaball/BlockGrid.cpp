@@ -40,6 +40,7 @@ bool BlockGrid::Build(std::span<const Primitive> primitives, const Settings& set
     balls.clear();
     blocks.clear();
     blockBalls.clear();
+    order.clear();
     cell = 0.0;
     coarsened = false;
     if (worldBalls_.empty())
@@ -51,6 +52,7 @@ bool BlockGrid::Build(std::span<const Primitive> primitives, const Settings& set
     PlaceBalls(plan, box.low);
     TouchBlocks();
     SortBallsByBlock();
+    OrderBlocks();
     return !blocks.empty();
 }
 
@@ -79,7 +81,6 @@ std::int32_t BlockGrid::AddBlock(std::int32_t x, std::int32_t y, std::int32_t z)
     if (added) {
         Block block;
         block.coord = {x, y, z};
-        block.neighbours.fill(-2);
         blocks.push_back(block);
     }
     return index;
@@ -131,15 +132,31 @@ void BlockGrid::SortBallsByBlock()
     }
 }
 
-std::int32_t BlockGrid::Neighbour(std::int32_t index, int offset)
+// Lexicographic by (z, y, x): a block's lower neighbours along every axis
+// come before it, which is what lets the mesher hand vertices on shared
+// faces upwards.
+void BlockGrid::OrderBlocks()
 {
-    std::int32_t found = blocks[index].neighbours[offset];
-    if (found >= 0)
-        return found;
-    const auto& c = blocks[index].coord;
-    found = AddBlock(c[0] + (offset & 1), c[1] + (offset >> 1 & 1), c[2] + (offset >> 2 & 1));
-    blocks[index].neighbours[offset] = found;
-    return found;
+    constexpr int kBits = BlockDirectory::kCoordinateBits;
+    sortKeys_.resize(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const auto& c = blocks[i].coord;
+        const std::uint64_t key = std::uint64_t(c[2]) << (2 * kBits) | std::uint64_t(c[1]) << kBits | std::uint64_t(c[0]);
+        sortKeys_[i] = {key, static_cast<std::int32_t>(i)};
+    }
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    order.resize(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        order[i] = sortKeys_[i].second;
+}
+
+std::int32_t BlockGrid::LowerNeighbour(std::int32_t index, int axis) const
+{
+    auto c = blocks[index].coord;
+    if (c[axis] == 0)
+        return -1;
+    --c[axis];
+    return directory.Find(c[0], c[1], c[2]);
 }
 
 } // namespace edmetaball

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace edmetaball {
@@ -30,8 +31,8 @@ struct Block {
     std::array<std::int32_t, 3> coord{};
     std::uint32_t firstBall = 0; // into BlockGrid::blockBalls
     std::uint32_t ballCount = 0;
-    std::int32_t sharedEdges = -1; // into the mesher's table of shared edges
-    std::array<std::int32_t, 8> neighbours; // by offset bits x | y << 1 | z << 2; -2 not looked up
+    std::int32_t faces = -1; // into the mesher's lists of the vertices on its upper faces, once meshed
+    std::array<std::uint16_t, 3> faceCount{}; // the lengths of those lists, by the axis across the face
 };
 
 struct BlockGrid {
@@ -41,6 +42,7 @@ struct BlockGrid {
     float threshold = kDefaultThreshold;
     std::vector<CellBall> balls;
     std::vector<Block> blocks;                // in the order first touched
+    std::vector<std::int32_t> order;          // the blocks by z, then y, then x: each after its lower neighbours
     std::vector<std::uint32_t> blockBalls;    // each block's balls, in input order
     BlockDirectory directory;
 
@@ -52,18 +54,19 @@ struct BlockGrid {
     {
         return {blockBalls.data() + block.firstBall, block.ballCount};
     }
-    // The block at an offset (bits x | y << 1 | z << 2, each 0 or 1) from
-    // `index`, added (with no balls) when the directory lacks it.
-    std::int32_t Neighbour(std::int32_t index, int offset);
+    // The block one step down `axis` from `index`, or -1.
+    std::int32_t LowerNeighbour(std::int32_t index, int axis) const;
 
 private:
     std::vector<Ball> worldBalls_;
     std::vector<std::uint32_t> pairBlocks_; // per (block, ball) pair, found ball by ball
     std::vector<std::uint32_t> pairBalls_;
+    std::vector<std::pair<std::uint64_t, std::int32_t>> sortKeys_;
 
     void PlaceBalls(const GridPlan& plan, const double (&low)[3]);
     void TouchBlocks();
     void SortBallsByBlock();
+    void OrderBlocks();
     std::int32_t AddBlock(std::int32_t x, std::int32_t y, std::int32_t z);
 };
 

@@ -1,6 +1,7 @@
 #include "VertexPlacement.h"
 
-#include "BallLanes.h"
+#include "Kernels.h"
+#include "Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,80 +10,278 @@ namespace edmetaball {
 
 namespace {
 
-// Up to four edges side by side.
+// W edges side by side, in cells from the block's lower corner.
+template <int W>
 struct EdgeLanes {
-    Lanes point[3];     // the lower end, in cells from the grid's origin
-    Lanes direction[3]; // the edge's axis as a unit vector
-    Lanes low, high;    // the field at the two ends
+    using Floats = typename Lanes<W>::Floats;
+    Floats point[3];     // the lower end
+    Floats direction[3]; // the edge's axis as a unit vector
+    Floats low, high;    // the field at the two ends
 };
 
-// A vertex this far (in cells) from its first guess gets a second sample.
+// The field and its gradient at W points.
+template <int W>
+struct SampleLanes {
+    using Floats = typename Lanes<W>::Floats;
+    Floats value;
+    Floats gradient[3];
+};
+
+// The part of an edge known to hold the crossing, as fractions along it,
+// with the field at its ends.
+template <int W>
+struct Bracket {
+    using Floats = typename Lanes<W>::Floats;
+    Floats from, to, fromValue, toValue;
+};
+
+// A vertex this far (in cells) from its first guess is taken up again: two
+// more steps, and its normal from a sample where they end.
 constexpr float kFarMove = 0.1f;
+constexpr int kFarSteps = 2;
 
-constexpr float kDirection[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
-
-EdgeLanes LoadEdges(const Block& block, const BlockField& field, std::span<const EdgePoint> edges)
+template <int W>
+[[gnu::always_inline]] inline void Directions(typename Lanes<W>::Ints axis, EdgeLanes<W>& e)
 {
-    const float base[3] = {float(block.coord[0] * kBlockCells), float(block.coord[1] * kBlockCells),
-                           float(block.coord[2] * kBlockCells)};
-    EdgeLanes e;
-    for (int l = 0; l < kLanes; ++l) {
-        // Lanes past the end repeat the last edge; they are not kept.
-        const EdgePoint& p = edges[std::min<std::size_t>(l, edges.size() - 1)];
-        const int index = PointIndex(p.x, p.y, p.z);
-        e.point[0].v[l] = base[0] + float(p.x);
-        e.point[1].v[l] = base[1] + float(p.y);
-        e.point[2].v[l] = base[2] + float(p.z);
-        e.direction[0].v[l] = kDirection[p.axis][0];
-        e.direction[1].v[l] = kDirection[p.axis][1];
-        e.direction[2].v[l] = kDirection[p.axis][2];
-        e.low.v[l] = field.values[index];
-        e.high.v[l] = field.values[index + kAxisStride[p.axis]];
-    }
+    using Floats = typename Lanes<W>::Floats;
+    for (int c = 0; c < 3; ++c)
+        e.direction[c] = Select(axis == c, Splat<Floats>(1.0f), Splat<Floats>(0.0f));
+}
+
+template <int W>
+[[gnu::always_inline]] inline EdgeLanes<W> LoadEdges(const PendingEdges& edges, int first)
+{
+    using Floats = typename Lanes<W>::Floats;
+    EdgeLanes<W> e;
+    Directions<W>(Load<typename Lanes<W>::Ints>(edges.axis + first), e);
+    e.point[0] = Load<Floats>(edges.x + first);
+    e.point[1] = Load<Floats>(edges.y + first);
+    e.point[2] = Load<Floats>(edges.z + first);
+    e.low = Load<Floats>(edges.low + first);
+    e.high = Load<Floats>(edges.high + first);
     return e;
 }
 
 // Where a straight line from `from` to `to` crosses the threshold, as a
 // fraction in [0, 1]; the ends must lie on opposite sides.
-float Crossing(float from, float to, float threshold)
+template <class Floats>
+[[gnu::always_inline]] inline Floats Crossing(Floats from, Floats to, float threshold)
 {
-    const float span = to - from;
-    const float t = (threshold - from) / (span != 0.0f ? span : 1.0f);
-    return t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f;
+    const Floats span = to - from;
+    const Floats t = (threshold - from) / Select(span != 0.0f, span, Splat<Floats>(1.0f));
+    return Min(Max(t, Splat<Floats>(0.0f)), Splat<Floats>(1.0f));
 }
 
-// The field and its gradient at four points, lane by lane, from the balls:
-// sum of (1 − q)³ and of −6 (1 − q)² (p − c) / R². Each lane adds the balls
-// in the same order, so a point's sample does not depend on its lane.
-void SampleLanes(const BlockGrid& grid, std::span<const std::uint32_t> balls, const Lanes (&at)[3], Lanes& value,
-                 Lanes (&gradient)[3])
+// The field, sum of (1 − q)³, and its gradient, sum of −6 (1 − q)² (p − c) / R²,
+// at W points, the balls added in order.
+template <int W>
+[[gnu::always_inline]] inline SampleLanes<W> Sample(const BlockBalls& balls, const typename Lanes<W>::Floats (&at)[3])
 {
-    value = {};
-    gradient[0] = gradient[1] = gradient[2] = {};
-    for (const std::uint32_t i : balls) {
-        const CellBall& b = grid.balls[i];
-        for (int l = 0; l < kLanes; ++l) {
-            const float dx = at[0].v[l] - b.x, dy = at[1].v[l] - b.y, dz = at[2].v[l] - b.z;
-            float rest = 1.0f - (dx * dx + dy * dy + dz * dz) * b.invReach2;
-            rest = rest > 0.0f ? rest : 0.0f;
-            const float rest2 = rest * rest;
-            const float weight = -6.0f * rest2 * b.invReach2;
-            value.v[l] += rest2 * rest;
-            gradient[0].v[l] += weight * dx;
-            gradient[1].v[l] += weight * dy;
-            gradient[2].v[l] += weight * dz;
+    using Floats = typename Lanes<W>::Floats;
+    SampleLanes<W> s = {};
+    for (std::size_t n = 0; n < balls.Size(); ++n) {
+        const float inv = balls.invReach2[n];
+        const Floats dx = at[0] - balls.x[n], dy = at[1] - balls.y[n], dz = at[2] - balls.z[n];
+        const Floats rest = Max(1.0f - (dx * dx + dy * dy + dz * dz) * inv, Splat<Floats>(0.0f));
+        const Floats rest2 = rest * rest;
+        const Floats weight = (-6.0f * inv) * rest2;
+        s.value += rest2 * rest;
+        s.gradient[0] += weight * dx;
+        s.gradient[1] += weight * dy;
+        s.gradient[2] += weight * dz;
+    }
+    return s;
+}
+
+// The positions along the edges after a sample at `along`: the bracket
+// narrowed to the side of the sample holding the crossing, and a Newton
+// step within it. Where the step leaves the bracket, the straight line
+// across the bracket is taken instead; where it stays inside but jumps
+// more than half the bracket (a flat stretch of an edge grazing the
+// surface, where the slope says little), the bracket's middle, which at
+// least halves what is left.
+template <int W>
+[[gnu::always_inline]] inline typename Lanes<W>::Floats Step(const EdgeLanes<W>& e, const SampleLanes<W>& s,
+                                                           typename Lanes<W>::Floats along, Bracket<W>& b,
+                                                           float threshold)
+{
+    using Floats = typename Lanes<W>::Floats;
+    using Mask = typename Lanes<W>::Mask;
+    const Mask beyond = (s.value >= threshold) == (b.fromValue >= threshold);
+    const Mask inside = (along > b.from) & (along < b.to);
+    const Mask raiseFrom = inside & beyond, lowerTo = inside & ~beyond;
+    b.from = Select(raiseFrom, along, b.from);
+    b.fromValue = Select(raiseFrom, s.value, b.fromValue);
+    b.to = Select(lowerTo, along, b.to);
+    b.toValue = Select(lowerTo, s.value, b.toValue);
+    const Floats slope =
+        s.gradient[0] * e.direction[0] + s.gradient[1] * e.direction[1] + s.gradient[2] * e.direction[2];
+    const Floats newton = along + (threshold - s.value) / slope;
+    const Floats secant = b.from + (b.to - b.from) * Crossing(b.fromValue, b.toValue, threshold);
+    const Floats jump = newton - along, half = (b.to - b.from) * 0.5f;
+    const Mask tame = (jump < half) & (jump > -half);
+    const Floats middle = (b.from + b.to) * 0.5f;
+    const Floats next = Select((newton > b.from) & (newton < b.to), Select(tame, newton, middle), secant);
+    return Select(s.value == threshold, along, next);
+}
+
+template <int W>
+[[gnu::always_inline]] inline void PointsAlong(const EdgeLanes<W>& e, typename Lanes<W>::Floats along,
+                                               typename Lanes<W>::Floats (&at)[3])
+{
+    for (int c = 0; c < 3; ++c)
+        at[c] = e.point[c] + along * e.direction[c];
+}
+
+// Unit normals against the gradient; on a flat spot along the edge, out of
+// its inside end.
+template <int W>
+[[gnu::always_inline]] inline void Normals(const EdgeLanes<W>& e, const SampleLanes<W>& s, float threshold,
+                                           typename Lanes<W>::Floats (&normal)[3])
+{
+    using Floats = typename Lanes<W>::Floats;
+    using Mask = typename Lanes<W>::Mask;
+    const Floats(&g)[3] = s.gradient;
+    const Floats length = Sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
+    const Mask flat = ~((length > 0.0f) & (length < INFINITY));
+    const Floats scale = -1.0f / Select(flat, Splat<Floats>(1.0f), length);
+    const Floats outward = Select(e.low >= threshold, Splat<Floats>(1.0f), Splat<Floats>(-1.0f));
+    for (int c = 0; c < 3; ++c)
+        normal[c] = Select(flat, outward * e.direction[c], g[c] * scale);
+}
+
+// Writes lanes [0, count) as vertices, each at its slot.
+template <int W>
+[[gnu::always_inline]] inline void Store(const BlockGrid& grid, const Block& block,
+                                         const typename Lanes<W>::Floats (&at)[3],
+                                         const typename Lanes<W>::Floats (&normal)[3], int count, Vertex* const* out)
+{
+    // In single precision: the output's own, so nothing is lost.
+    const float cell = static_cast<float>(grid.cell);
+    typename Lanes<W>::Floats world[3];
+    for (int c = 0; c < 3; ++c)
+        world[c] = static_cast<float>(grid.origin[c]) + cell * (float(block.coord[c] * kBlockCells) + at[c]);
+    for (int l = 0; l < count; ++l)
+        *out[l] = {{world[0][l], world[1][l], world[2][l]}, {normal[0][l], normal[1][l], normal[2][l]}};
+}
+
+// The first pass, W edges at a time; the vertices that moved far are kept
+// in `far` for the second.
+template <int W>
+[[gnu::always_inline]] inline void FirstPass(const BlockGrid& grid, const Block& block, const BlockField& field,
+                                             const PendingEdges& edges, std::vector<FarVertex>& far, Vertex* vertices)
+{
+    using Floats = typename Lanes<W>::Floats;
+    const float t = grid.threshold;
+    for (int first = 0; first < edges.count; first += W) {
+        const int count = std::min(edges.count - first, W);
+        const EdgeLanes<W> e = LoadEdges<W>(edges, first);
+        Bracket<W> b = {Splat<Floats>(0.0f), Splat<Floats>(1.0f), e.low, e.high};
+        const Floats guess = Crossing(e.low, e.high, t);
+        Floats at[3];
+        PointsAlong(e, guess, at);
+        const SampleLanes<W> s = Sample<W>(field.balls, at);
+        const Floats along = Step(e, s, guess, b, t);
+        PointsAlong(e, along, at);
+        Floats normal[3];
+        Normals(e, s, t, normal);
+        Vertex* out[W];
+        for (int l = 0; l < W; ++l)
+            out[l] = vertices + first + l;
+        Store<W>(grid, block, at, normal, count, out);
+        const Floats moved = along - guess;
+        const auto isFar = (moved > kFarMove) | (moved < -kFarMove);
+        if (!Any(isFar))
+            continue;
+        for (int l = 0; l < count; ++l) {
+            if (isFar[l])
+                far.push_back({first + l, along[l], b.from[l], b.to[l], b.fromValue[l], b.toValue[l]});
         }
     }
 }
 
-void Append(const BlockGrid& grid, const float (&at)[3], const float (&normal)[3], Mesh& mesh)
+// The second pass over the vertices that moved far, W at a time.
+template <int W>
+[[gnu::always_inline]] inline void FarPass(const BlockGrid& grid, const Block& block, const BlockField& field,
+                                           const PendingEdges& edges, const std::vector<FarVertex>& far,
+                                           Vertex* vertices)
 {
-    // In single precision: the output's own, so nothing is lost.
-    const float cell = static_cast<float>(grid.cell);
-    mesh.vertices.push_back({{static_cast<float>(grid.origin[0]) + cell * at[0], static_cast<float>(grid.origin[1]) + cell * at[1],
-                              static_cast<float>(grid.origin[2]) + cell * at[2]},
-                             {normal[0], normal[1], normal[2]}});
+    using Floats = typename Lanes<W>::Floats;
+    const float t = grid.threshold;
+    for (std::size_t first = 0; first < far.size(); first += W) {
+        const int count = static_cast<int>(std::min<std::size_t>(far.size() - first, W));
+        EdgeLanes<W> e;
+        Bracket<W> b;
+        Floats along;
+        typename Lanes<W>::Ints axis;
+        Vertex* out[W];
+        for (int l = 0; l < W; ++l) {
+            // Lanes past the end repeat the last vertex; they are not kept.
+            const FarVertex& f = far[first + static_cast<std::size_t>(std::min(l, count - 1))];
+            const int k = f.edge;
+            e.point[0][l] = edges.x[k], e.point[1][l] = edges.y[k], e.point[2][l] = edges.z[k];
+            e.low[l] = edges.low[k], e.high[l] = edges.high[k];
+            axis[l] = edges.axis[k];
+            along[l] = f.along;
+            b.from[l] = f.from, b.to[l] = f.to, b.fromValue[l] = f.fromValue, b.toValue[l] = f.toValue;
+            out[l] = vertices + k;
+        }
+        Directions<W>(axis, e);
+        Floats at[3];
+        for (int step = 0; step < kFarSteps; ++step) {
+            PointsAlong(e, along, at);
+            along = Step(e, Sample<W>(field.balls, at), along, b, t);
+        }
+        PointsAlong(e, along, at);
+        Floats normal[3];
+        Normals(e, Sample<W>(field.balls, at), t, normal);
+        Store<W>(grid, block, at, normal, count, out);
+    }
 }
+
+template <int W>
+[[gnu::always_inline]] inline void PlaceEdgesWith(const BlockGrid& grid, const Block& block, const BlockField& field,
+                                                  const PendingEdges& edges, std::vector<FarVertex>& far, Vertex* out)
+{
+    far.clear();
+    FirstPass<W>(grid, block, field, edges, far, out);
+    FarPass<W>(grid, block, field, edges, far, out);
+}
+
+} // namespace
+
+void PlaceEdgesBaseline(const BlockGrid& grid, const Block& block, const BlockField& field, const PendingEdges& edges,
+                        std::vector<FarVertex>& far, Vertex* out)
+{
+    PlaceEdgesWith<4>(grid, block, field, edges, far, out);
+}
+
+EDMETABALL_WIDE void PlaceEdgesWide(const BlockGrid& grid, const Block& block, const BlockField& field,
+                                    const PendingEdges& edges, std::vector<FarVertex>& far, Vertex* out)
+{
+    PlaceEdgesWith<8>(grid, block, field, edges, far, out);
+}
+
+void PendingEdges::PadToLanes()
+{
+    if (count == 0)
+        return;
+    const int last = count - 1;
+    for (int k = count; k % kLanes != 0; ++k) {
+        x[k] = x[last], y[k] = y[last], z[k] = z[last];
+        low[k] = low[last], high[k] = high[last], axis[k] = axis[last];
+    }
+}
+
+void VertexPlacer::PlaceEdges(const BlockGrid& grid, const Block& block, const BlockField& field,
+                              const PendingEdges& edges, const Kernels& kernels, Mesh& mesh)
+{
+    const std::size_t start = mesh.vertices.size();
+    mesh.vertices.resize(start + static_cast<std::size_t>(edges.count));
+    kernels.placeEdges(grid, block, field, edges, far_, mesh.vertices.data() + start);
+}
+
+namespace {
 
 // Against the gradient, unit; false on a flat spot of the field.
 bool Outward(float gx, float gy, float gz, float (&normal)[3])
@@ -95,96 +294,28 @@ bool Outward(float gx, float gy, float gz, float (&normal)[3])
     return true;
 }
 
-void PlaceFour(const BlockGrid& grid, const Block& block, const BlockField& field, std::span<const EdgePoint> edges, Vertex* out)
+SampleLanes<4> SampleAt(const BlockBalls& balls, const float (&point)[3])
 {
-    const float t = grid.threshold;
-    const EdgeLanes e = LoadEdges(block, field, edges);
-    Lanes guess, at[3];
-    for (int l = 0; l < kLanes; ++l)
-        guess.v[l] = Crossing(e.low.v[l], e.high.v[l], t);
-    for (int c = 0; c < 3; ++c) {
-        for (int l = 0; l < kLanes; ++l)
-            at[c].v[l] = e.point[c].v[l] + guess.v[l] * e.direction[c].v[l];
-    }
-    Lanes value, gradient[3];
-    SampleLanes(grid, grid.BallsOf(block), at, value, gradient);
-    // The part of the edge known to hold the crossing, with the field at its
-    // ends, and the crossing's estimate within it.
-    Lanes along, first, last, firstValue, lastValue;
-    for (int l = 0; l < kLanes; ++l) {
-        const float g = guess.v[l], sample = value.v[l], v0 = e.low.v[l], v1 = e.high.v[l];
-        const bool split = sample != t && g > 0.0f && g < 1.0f;
-        const bool beyondGuess = (sample >= t) == (v0 >= t);
-        first.v[l] = split && beyondGuess ? g : 0.0f;
-        last.v[l] = split && !beyondGuess ? g : 1.0f;
-        firstValue.v[l] = split && beyondGuess ? sample : v0;
-        lastValue.v[l] = split && !beyondGuess ? sample : v1;
-        along.v[l] = first.v[l] + (last.v[l] - first.v[l]) * Crossing(firstValue.v[l], lastValue.v[l], t);
-    }
-    // Where the vertex moved far from the guess, the field there once more:
-    // the same step in the part this sample leaves, and the gradient there.
-    // Elsewhere the guess's gradient serves.
-    float moved = 0.0f;
-    for (int l = 0; l < kLanes; ++l)
-        moved = std::max(moved, std::abs(along.v[l] - guess.v[l]));
-    if (moved > kFarMove) {
-        for (int c = 0; c < 3; ++c) {
-            for (int l = 0; l < kLanes; ++l)
-                at[c].v[l] = e.point[c].v[l] + along.v[l] * e.direction[c].v[l];
-        }
-        SampleLanes(grid, grid.BallsOf(block), at, value, gradient);
-        for (int l = 0; l < kLanes; ++l) {
-            const float a = along.v[l], sample = value.v[l];
-            const bool split = sample != t && a > first.v[l] && a < last.v[l];
-            const bool beyond = (sample >= t) == (firstValue.v[l] >= t);
-            const float from = beyond ? a : first.v[l], to = beyond ? last.v[l] : a;
-            const float c = Crossing(beyond ? sample : firstValue.v[l], beyond ? lastValue.v[l] : sample, t);
-            along.v[l] = split ? from + (to - from) * c : a;
-        }
-    }
-    for (int c = 0; c < 3; ++c) {
-        for (int l = 0; l < kLanes; ++l)
-            at[c].v[l] = e.point[c].v[l] + along.v[l] * e.direction[c].v[l];
-    }
-    Lanes normal[3];
-    for (int l = 0; l < kLanes; ++l) {
-        const float gx = gradient[0].v[l], gy = gradient[1].v[l], gz = gradient[2].v[l];
-        const float length = std::sqrt(gx * gx + gy * gy + gz * gz);
-        const bool flat = !(length > 0.0f && length < INFINITY);
-        const float scale = -1.0f / (flat ? 1.0f : length);
-        const float out = e.low.v[l] >= t ? 1.0f : -1.0f;
-        normal[0].v[l] = flat ? out * e.direction[0].v[l] : gx * scale;
-        normal[1].v[l] = flat ? out * e.direction[1].v[l] : gy * scale;
-        normal[2].v[l] = flat ? out * e.direction[2].v[l] : gz * scale;
-    }
-    // In single precision: the output's own, so nothing is lost.
-    const float cell = static_cast<float>(grid.cell);
-    Lanes world[3];
-    for (int c = 0; c < 3; ++c) {
-        const float origin = static_cast<float>(grid.origin[c]);
-        for (int l = 0; l < kLanes; ++l)
-            world[c].v[l] = origin + cell * at[c].v[l];
-    }
-    const std::size_t count = std::min<std::size_t>(edges.size(), kLanes);
-    for (std::size_t l = 0; l < count; ++l)
-        out[l] = {{world[0].v[l], world[1].v[l], world[2].v[l]}, {normal[0].v[l], normal[1].v[l], normal[2].v[l]}};
+    using Floats = Lanes<4>::Floats;
+    const Floats at[3] = {Splat<Floats>(point[0]), Splat<Floats>(point[1]), Splat<Floats>(point[2])};
+    return Sample<4>(balls, at);
+}
+
+// Where a straight line between two values crosses the threshold.
+float CrossingOf(float from, float to, float threshold)
+{
+    const float span = to - from;
+    const float t = (threshold - from) / (span != 0.0f ? span : 1.0f);
+    return std::clamp(t, 0.0f, 1.0f);
 }
 
 } // namespace
-
-void PlaceEdgeVertices(const BlockGrid& grid, const Block& block, const BlockField& field, std::span<const EdgePoint> edges,
-                       Mesh& mesh)
-{
-    const std::size_t start = mesh.vertices.size();
-    mesh.vertices.resize(start + edges.size());
-    for (std::size_t first = 0; first < edges.size(); first += kLanes)
-        PlaceFour(grid, block, field, edges.subspan(first), mesh.vertices.data() + start + first);
-}
 
 void PlaceCentreVertex(const BlockGrid& grid, const Block& block, const BlockField& field, int x, int y, int z,
                        const CellLoop& loop, Vec3 loopNormals, Mesh& mesh)
 {
     const float t = grid.threshold;
+    const int corner[3] = {x, y, z};
     float middle[3] = {0.0f, 0.0f, 0.0f};
     for (int i = 0; i < loop.count; ++i) {
         const int e = loop.edges[i];
@@ -192,33 +323,34 @@ void PlaceCentreVertex(const BlockGrid& grid, const Block& block, const BlockFie
         const auto s = CubeCases::EdgeStart(e);
         const int at[3] = {x + s[0], y + s[1], z + s[2]};
         const int index = PointIndex(at[0], at[1], at[2]);
-        const float along = Crossing(field.values[index], field.values[index + kAxisStride[axis]], t);
+        const float along = CrossingOf(field.values[index], field.values[index + kAxisStride[axis]], t);
         for (int c = 0; c < 3; ++c)
-            middle[c] += (float(block.coord[c] * kBlockCells + at[c]) + (c == axis ? along : 0.0f)) / float(loop.count);
+            middle[c] += (float(at[c]) + (c == axis ? along : 0.0f)) / float(loop.count);
     }
     // A Newton step along the gradient takes the middle onto the surface,
     // kept within the cell.
-    Lanes at[3], value, gradient[3];
-    for (int c = 0; c < 3; ++c)
-        at[c] = {{middle[c], middle[c], middle[c], middle[c]}};
-    SampleLanes(grid, grid.BallsOf(block), at, value, gradient);
-    const float g2 = gradient[0].v[0] * gradient[0].v[0] + gradient[1].v[0] * gradient[1].v[0] + gradient[2].v[0] * gradient[2].v[0];
+    SampleLanes<4> s = SampleAt(field.balls, middle);
+    const float g[3] = {s.gradient[0][0], s.gradient[1][0], s.gradient[2][0]};
+    const float g2 = g[0] * g[0] + g[1] * g[1] + g[2] * g[2];
     if (g2 > 0.0f && g2 < INFINITY) {
-        const float step = (t - value.v[0]) / g2;
-        const int corner[3] = {x, y, z};
-        for (int c = 0; c < 3; ++c) {
-            const float low = float(block.coord[c] * kBlockCells + corner[c]);
-            middle[c] = std::clamp(middle[c] + step * gradient[c].v[0], low, low + 1.0f);
-            at[c] = {{middle[c], middle[c], middle[c], middle[c]}};
-        }
-        SampleLanes(grid, grid.BallsOf(block), at, value, gradient);
+        const float step = (t - s.value[0]) / g2;
+        for (int c = 0; c < 3; ++c)
+            middle[c] = std::clamp(middle[c] + step * g[c], float(corner[c]), float(corner[c]) + 1.0f);
+        s = SampleAt(field.balls, middle);
     }
     float normal[3];
-    if (!Outward(gradient[0].v[0], gradient[1].v[0], gradient[2].v[0], normal) &&
+    if (!Outward(s.gradient[0][0], s.gradient[1][0], s.gradient[2][0], normal) &&
         !Outward(-loopNormals.x, -loopNormals.y, -loopNormals.z, normal)) {
         normal[0] = 0.0f, normal[1] = 0.0f, normal[2] = 1.0f;
     }
-    Append(grid, middle, normal, mesh);
+    // In single precision: the output's own, so nothing is lost.
+    const float cell = static_cast<float>(grid.cell);
+    Vertex v;
+    float* position[3] = {&v.position.x, &v.position.y, &v.position.z};
+    for (int c = 0; c < 3; ++c)
+        *position[c] = static_cast<float>(grid.origin[c]) + cell * (float(block.coord[c] * kBlockCells) + middle[c]);
+    v.normal = {normal[0], normal[1], normal[2]};
+    mesh.vertices.push_back(v);
 }
 
 } // namespace edmetaball

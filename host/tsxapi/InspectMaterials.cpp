@@ -39,6 +39,17 @@ TSXAPI_EXPORT TColorRGBA ColorOf(tsxMATERIAL m)
     return mat ? mat->color : TColorRGBA{};
 }
 
+TSXAPI_EXPORT int AddMaterialCopy(tsxPOLYHEDRON poly, tsxMATERIAL source)
+{
+    Polyhedron* p = FindPolyhedron(poly);
+    const Material* m = FindMaterial(source);
+    Material* copy = p && m ? CloneMaterial(*m, p->handle) : nullptr;
+    if (!copy)
+        return -1;
+    AddObjectMaterial(*p, copy->handle);
+    return int(p->materials.size()) - 1;
+}
+
 TSXAPI_EXPORT tsxMATERIAL ActiveMaterial()
 {
     return ActiveMaterialHandle();

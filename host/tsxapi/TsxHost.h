@@ -132,6 +132,10 @@ std::vector<tsxMATERIAL> MaterialsOf(tsxHANDLE obj);
 // every object in every frame.
 tsxMATERIAL MaterialAt(tsxHANDLE obj, int index);
 TColorRGBA ColorOf(tsxMATERIAL m);
+// Gives a polyhedron one more material of its own, a copy of `source`, for
+// its faces to name by the index returned (an importer's looks); -1 when a
+// handle is refused.
+int AddMaterialCopy(tsxPOLYHEDRON poly, tsxMATERIAL source);
 tsxMATERIAL ActiveMaterial();
 void SetShader(tsxMATERIAL m, int slot, const ShaderSpec& spec);
 ShaderSpec ShaderOf(tsxMATERIAL m, int slot);

@@ -251,4 +251,48 @@ TEST(HeadlessRecord, AThingThatWaitsForItsFirstKeyIsKeyedWhereItWaits)
     EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
+// A glTF mesh of a red and a blue triangle, its custom-shape copies
+// recorded with Color off: every copy keeps both colours, as the imported
+// object has them (its base colours are its faces' materials).
+constexpr char TwoColouredTriangles[] = R"json({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+  "nodes":[{"mesh":0}],
+  "materials":[{"pbrMetallicRoughness":{"baseColorFactor":[1,0,0,1]}},
+               {"pbrMetallicRoughness":{"baseColorFactor":[0,0,1,1]}}],
+  "meshes":[{"primitives":[{"attributes":{"POSITION":0},"material":0},{"attributes":{"POSITION":0},"material":1}]}],
+  "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]}],
+  "bufferViews":[{"buffer":0,"byteLength":36}],
+  "buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}]}
+)json";
+
+constexpr char CopiesOfTheImport[] = R"json({"frames": 6,
+  "objects": [{"import": "coloured.gltf", "select": true}],
+  "settings": {"ParticleCombo": "Custom...", "Color": false}}
+)json";
+
+TEST(HeadlessRecord, CustomShapeCopiesOfAnImportedMeshKeepItsBaseColours)
+{
+    QTemporaryDir dir;
+    WriteText(dir, "coloured.gltf", TwoColouredTriangles);
+    const std::string scenario = WriteText(dir, "copies.json", CopiesOfTheImport);
+    const std::string glb = dir.filePath(QStringLiteral("copies.glb")).toStdString();
+    const HostRun run = RunHost(Args({"record", "--quiet", "--scenario", scenario, "-o", glb}));
+    ASSERT_EQ(run.code, 0) << run.err;
+    tinygltf::Model model;
+    std::string error;
+    ASSERT_TRUE(LoadGlb(glb, model, error)) << error;
+    const std::set<std::vector<double>> both = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+    std::size_t copies = 0;
+    for (const tinygltf::Node& node : model.nodes) {
+        if (node.name.rfind("coloured.", 0) != 0 || node.mesh < 0)
+            continue;
+        ++copies;
+        std::set<std::vector<double>> colours;
+        for (const tinygltf::Primitive& primitive : model.meshes.at(std::size_t(node.mesh)).primitives)
+            if (primitive.material >= 0)
+                colours.insert(model.materials.at(std::size_t(primitive.material)).pbrMetallicRoughness.baseColorFactor);
+        EXPECT_EQ(colours, both) << node.name;
+    }
+    EXPECT_GT(copies, 0u) << "no copy of the imported mesh in the recording";
+}
+
 } // namespace

@@ -58,8 +58,8 @@ TEST(InfoCommand, WritesNoBitmapWhereItCannot)
     QTemporaryDir dir;
     const std::string path = InDir(dir, "missing-folder/tool.bmp");
     const InfoRun run = Info({RealModule, "--bitmap", path});
-    EXPECT_EQ(run.code, ExitFailed);
-    EXPECT_NE(run.err.find("cannot write " + path), std::string::npos) << run.err;
+    EXPECT_EQ(run.code, ExitUsage); // as every output that cannot be written
+    EXPECT_NE(run.err.find("cannot write '" + path + "'"), std::string::npos) << run.err;
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
 }
 

@@ -2,6 +2,7 @@
 // the threshold, normals along the field's gradient out of the surface,
 // the same bytes for the same input.
 #include "FountainCloud.h"
+#include "Kernels.h"
 #include "MeshProperties.h"
 #include "Metaballs.h"
 
@@ -108,6 +109,26 @@ TEST(Determinism, SameInputSameBytes)
     EXPECT_TRUE(SameBytes(once, mesh));
     reused.Polygonise(cloud, {}, mesh);
     EXPECT_TRUE(SameBytes(once, mesh));
+}
+
+// The vector loops built for SSE2 and for AVX2 make the same bytes, so the
+// surface does not depend on the machine it was made on.
+TEST(Determinism, EveryInstructionSetGivesTheSameBytes)
+{
+    const Kernels* wide = Kernels::Wide();
+    if (wide == nullptr)
+        GTEST_SKIP() << "THIS MACHINE HAS NO AVX2: the AVX2 build of the vector loops is not compared with SSE2's";
+    PolygoniserWith baseline(Kernels::Baseline());
+    PolygoniserWith widest(*wide);
+    for (const CloudCase& c : Clouds()) {
+        Settings settings;
+        settings.resolution = c.resolution;
+        Mesh narrow, broad;
+        baseline.Polygonise(c.balls, settings, narrow);
+        widest.Polygonise(c.balls, settings, broad);
+        ASSERT_GT(narrow.TriangleCount(), 100u) << c.what;
+        EXPECT_TRUE(SameBytes(narrow, broad)) << c.what;
+    }
 }
 
 // Rounding must not make a neighbouring block see a shared grid point on

@@ -3,6 +3,7 @@
 #include "CommandHelp.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -35,6 +36,25 @@ const Subcommand* Find(const std::vector<Subcommand>& table, const std::string& 
     return nullptr;
 }
 
+// What a command printed is an output like its files: when the standard
+// output cannot take it (a full disk, a closed pipe) the command says so and
+// exits with ExitUsage, unless it has already failed with a message of its
+// own, which then stays the only one.
+int WithStandardOutputWritten(const std::string& name, int code, std::ostream& out, std::ostream& err)
+{
+    const bool goodSoFar = bool(out);
+    errno = 0;
+    out.flush();
+    if (out || code == ExitUsage)
+        return code;
+    // The reason is known only when the flush itself failed; an earlier
+    // write's has long been overwritten.
+    const int reason = goodSoFar ? errno : 0;
+    err << name << ": cannot write the standard output" << (reason != 0 ? ": " : "")
+        << (reason != 0 ? std::strerror(reason) : "") << '\n';
+    return ExitUsage;
+}
+
 } // namespace
 
 int RunSubcommand(const std::vector<Subcommand>& table, const Arguments& args, std::ostream& out, std::ostream& err)
@@ -49,7 +69,7 @@ int RunSubcommand(const std::vector<Subcommand>& table, const Arguments& args, s
             PrintHelp(command->info(), out);
         else
             PrintCommands(table, out);
-        return ExitOk;
+        return WithStandardOutputWritten(args[0], ExitOk, out, err);
     }
     const Subcommand* command = Find(table, args[0]);
     if (command == nullptr) {
@@ -62,9 +82,9 @@ int RunSubcommand(const std::vector<Subcommand>& table, const Arguments& args, s
     const Arguments rest(args.begin() + 1, args.end());
     if (WantsHelp(command->info().options, rest)) {
         PrintHelp(command->info(), out);
-        return ExitOk;
+        return WithStandardOutputWritten(command->name, ExitOk, out, err);
     }
-    return command->run(rest, out, err);
+    return WithStandardOutputWritten(command->name, command->run(rest, out, err), out, err);
 }
 
 std::string DefaultModulePath()

@@ -100,7 +100,10 @@ const edhost::CommandInfo& GuiInfo()
         "the interactive stand-in modeller with the plug-in's tool button",
         "Opens \"Emberdrift host\", the stand-in modeller, on your display: the viewport, a tool bar with the "
         "plug-in's tool button, the material editor, the timeline and a status bar. A click on the tool button opens "
-        "the tool window. It needs a display: without an X server run it under xvfb-run -a.",
+        "the tool window. In the viewport a left drag orbits and a click selects; only the selection moves, when a "
+        "drag starts on it or its handle (with alt: turns); middle drag pans, the wheel zooms. Edit has undo and "
+        "redo; File > Save Recording As writes a recording, and quitting asks while one is not saved. It needs a "
+        "display: without an X server run it under xvfb-run -a.",
         edhost::Describe(GuiOptionTable()),
         "gui --scenario fountain",
     };

@@ -69,7 +69,9 @@ bool PrintDescriptionString(const PluginModule& module, std::ostream& out, std::
     return true;
 }
 
-bool WriteBitmap(const PluginModule& module, const std::string& path, std::ostream& out, std::ostream& err)
+// The exit status: the bitmap written, the module without one (ExitFailed)
+// or a file that cannot be written (ExitUsage, as for every output).
+int WriteBitmap(const PluginModule& module, const std::string& path, std::ostream& out, std::ostream& err)
 {
     std::string error = module.ResourcesError();
     std::optional<std::vector<uint8_t>> dib;
@@ -77,14 +79,14 @@ bool WriteBitmap(const PluginModule& module, const std::string& path, std::ostre
         dib = module.Resources()->Find(ResourceTypeBitmap, module.Description().bitmapId, LanguageEnglishUS, &error);
     if (!dib) {
         err << "info: " << module.Path() << ": " << error << '\n';
-        return false;
+        return ExitFailed;
     }
     if (!WriteBitmapFile(path, *dib, &error)) {
         err << "info: " << error << '\n';
-        return false;
+        return ExitUsage;
     }
     out << "bitmap:      " << path << " (" << dib->size() << " bytes of bitmap)\n";
-    return true;
+    return ExitOk;
 }
 
 } // namespace
@@ -118,10 +120,9 @@ int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err)
         return ExitUsage; // as every subcommand answers a module that does not load
     }
     PrintDescription(*module, out);
-    bool complete = PrintDescriptionString(*module, out, err);
-    if (options.bitmap)
-        complete = WriteBitmap(*module, *options.bitmap, out, err) && complete;
-    return complete ? ExitOk : ExitFailed;
+    const bool complete = PrintDescriptionString(*module, out, err);
+    const int bitmap = options.bitmap ? WriteBitmap(*module, *options.bitmap, out, err) : ExitOk;
+    return bitmap != ExitOk ? bitmap : complete ? ExitOk : ExitFailed;
 }
 
 } // namespace edhost

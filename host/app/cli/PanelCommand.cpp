@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include <filesystem>
+#include <vector>
 
 namespace edhost {
 
@@ -48,25 +49,35 @@ std::string PictureName(int page, const QString& caption)
     return std::to_string(page) + "-" + name.toStdString() + ".png";
 }
 
-bool WritePages(QWidget* window, const std::string& dir, std::ostream& out, std::string& error)
+// The exit status. Pictures are listed once all are written; a picture
+// that cannot be written takes back those written before it (ExitUsage, as
+// for every output).
+int WritePages(QWidget* window, const std::string& dir, std::ostream& out, std::string& error)
 {
     auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     if (pages == nullptr) {
         error = "the tool window has no page control";
-        return false;
+        return ExitFailed;
     }
     const int shown = pages->currentIndex();
-    bool written = true;
-    for (int page = 0; page < pages->count() && written; ++page) {
+    std::vector<std::string> written;
+    bool failed = false;
+    for (int page = 0; page < pages->count() && !failed; ++page) {
         pages->setCurrentIndex(page);
         QCoreApplication::processEvents(); // the page lays itself out and paints once
         const std::string path = (std::filesystem::path(dir) / PictureName(page, pages->tabText(page))).string();
-        written = WritePngAtomically(window->grab().toImage(), path, error);
-        if (written)
-            out << path << '\n';
+        failed = !WritePngAtomically(window->grab().toImage(), path, error);
+        if (!failed)
+            written.push_back(path);
     }
     pages->setCurrentIndex(shown);
-    return written;
+    std::error_code ignored;
+    for (const std::string& path : written)
+        if (failed)
+            std::filesystem::remove(path, ignored);
+        else
+            out << path << '\n';
+    return failed ? ExitUsage : ExitOk;
 }
 
 } // namespace
@@ -103,11 +114,14 @@ int RunPanel(const Arguments& args, std::ostream& out, std::ostream& err)
         return ExitUsage;
     }
     QWidget* window = host.OpenToolWindow(error);
-    if (window == nullptr || !WritePages(window, options.dir, out, error)) {
+    const int status = window == nullptr ? ExitFailed : WritePages(window, options.dir, out, error);
+    if (status != ExitOk) {
         err << "panel: " << error << '\n';
-        return ExitFailed;
+        std::error_code ignored;
+        if (created)
+            std::filesystem::remove(options.dir, ignored); // only when it stayed empty
     }
-    return ExitOk;
+    return status;
 }
 
 } // namespace edhost

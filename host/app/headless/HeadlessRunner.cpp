@@ -215,8 +215,10 @@ int HeadlessRun::Run()
         return Fail(ExitUsage, error);
     if (!OpenToolWindow(error) || !scenario_->CaptureMaterials(error))
         return Fail(ExitFailed, error);
+    // What the run asks for must fit in memory before anything is built.
+    scenario_->SetRunLength(total_);
     if (!scenario_->CheckActions(error) || !scenario_->ApplySettings(options_.sets, error) ||
-        !scenario_->DoActions(0, error))
+        !scenario_->CheckMemory(0, error) || !scenario_->DoActions(0, error))
         return Fail(ExitUsage, error);
     if (!OpenPictures(error))
         return Fail(ExitFailed, error);
@@ -243,11 +245,12 @@ int HeadlessRun::Finish()
     std::snprintf(timing, sizeof timing, "%d frame%s in %.1f s (%.1f frames per second)", framesDone_,
                   framesDone_ == 1 ? "" : "s", seconds, progress_.FramesPerSecond());
     std::string error;
+    // Every output that cannot be written is ExitUsage.
     if (!pictures_->Complete(error))
-        return Fail(ExitFailed, error);
+        return Fail(ExitUsage, error);
     if (!record_) {
         if (!pictures_->PutInPlace(error))
-            return Fail(ExitFailed, error);
+            return Fail(ExitUsage, error);
         progress_.Finish(Summary(timing));
         return ExitOk;
     }
@@ -260,9 +263,9 @@ int HeadlessRun::Finish()
     if (!exported)
         return Fail(ExitUsage, error);
     if (!options_.keysDump.empty() && !WriteKeysDump(options_.keysDump, error))
-        return Fail(ExitFailed, error);
+        return Fail(ExitUsage, error);
     if (!pictures_->PutInPlace(error))
-        return Fail(ExitFailed, error);
+        return Fail(ExitUsage, error);
     progress_.Finish(Summary(timing));
     return ExitOk;
 }
@@ -310,8 +313,9 @@ void HeadlessRun::FrameDone()
     const int frame = framesDone_++;
     scenario_->FrameShown(frame);
     std::string error;
+    // A picture that cannot be written is an output that cannot be written.
     if (!pictures_->Empty() && !pictures_->AfterFrame(frame, scenario_->Emitter(), error))
-        return FailDuringRun(ExitFailed, error);
+        return FailDuringRun(pictures_->WriteFailed() ? ExitUsage : ExitFailed, error);
     progress_.Frames(framesDone_, total_);
     if (framesDone_ >= total_) {
         phase_ = Phase::Stopping;

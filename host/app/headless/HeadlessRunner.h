@@ -9,8 +9,9 @@
 // A recording is then written as glTF.
 //
 // Exit status: 0 done; 2 bad input (options, scenario, a control or value,
-// an output path, a module that does not load), with no output left
-// behind; 1 when the run itself fails; 130 or 143 when SIGINT or SIGTERM
+// an output path, a module that does not load, a run that would not fit in
+// memory) or an output that cannot be written, with no output left behind;
+// 1 when the run itself fails; 130 or 143 when SIGINT or SIGTERM
 // stopped a recording (the temporary files gone, an existing output kept).
 #pragma once
 

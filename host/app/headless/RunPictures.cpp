@@ -112,8 +112,10 @@ bool RunPictures::AfterFrame(int frame, tsxHANDLE emitter, std::string& error)
                     return false;
                 }
             }
-            if (!sink->Take(frame, picture, error))
+            if (!sink->Take(frame, picture, error)) {
+                writeFailed_ = true;
                 return false;
+            }
         }
     }
     return true;

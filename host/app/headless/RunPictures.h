@@ -73,6 +73,9 @@ public:
     bool Open(std::string& error);
     // After frame `frame` has been shown; `emitter` may be 0.
     bool AfterFrame(int frame, tsxHANDLE emitter, std::string& error);
+    // Whether AfterFrame failed on an output that could not be written (a
+    // full disk, say), rather than on a picture that could not be drawn.
+    bool WriteFailed() const { return writeFailed_; }
     bool Complete(std::string& error);
     // Puts every output in place, inside one commit of the writer's contract.
     bool PutInPlace(std::string& error);
@@ -87,6 +90,7 @@ private:
     CameraDef wanted_;
     bool cameraGiven_;
     bool cameraFixed_ = false;
+    bool writeFailed_ = false;
     std::vector<std::unique_ptr<FrameSink>> sinks_;
     std::vector<std::unique_ptr<View>> views_;
 };

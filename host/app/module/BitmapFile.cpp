@@ -1,7 +1,6 @@
 #include "BitmapFile.h"
 
-#include <QSaveFile>
-#include <QString>
+#include "OutputFile.h"
 
 namespace edhost {
 
@@ -64,18 +63,19 @@ bool WriteBitmapFile(const std::string& path, const std::vector<uint8_t>& dib, s
         *error = "the bitmap has no usable header";
         return false;
     }
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = "cannot write " + path + ": " + file.errorString().toStdString();
+    // Written as every output is (host/export's OutputFile): whole or not
+    // at all, and a write that fails says why.
+    edexport::OutputPath out;
+    edexport::OutputFile file;
+    if (!edexport::ResolveOutputPath(path, out, *error) || !file.OpenTemporary(out, *error))
         return false;
-    }
-    const auto size = static_cast<qint64>(bytes->size());
-    if (file.write(reinterpret_cast<const char*>(bytes->data()), size) != size || !file.commit()) {
-        *error = "cannot write " + path + ": " + file.errorString().toStdString();
-        file.cancelWriting();
+    file.Sink().Write(bytes->data(), bytes->size());
+    if (!file.Close(*error))
         return false;
-    }
-    return true;
+    edexport::BeginCommit();
+    const bool placed = file.PutInPlace(*error);
+    edexport::EndCommit(placed);
+    return placed;
 }
 
 } // namespace edhost

@@ -1,6 +1,8 @@
 #include "JsonChecker.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 namespace edhost {
 
@@ -12,7 +14,7 @@ JsonChecker::JsonChecker(const LocatedJson& document, std::string source)
 std::string JsonChecker::Where(const JsonPath& path) const
 {
     std::string where = source_ + ":" + std::to_string(document_.LineOf(path));
-    return path.empty() ? where : where + ": " + path;
+    return path.text.empty() ? where : where + ": " + path.text;
 }
 
 void JsonChecker::Fail(const JsonPath& path, const std::string& message) const
@@ -30,7 +32,7 @@ void JsonChecker::AllowKeys(const Json& object, const JsonPath& path, std::initi
 {
     for (const auto& [key, value] : object.items())
         if (std::none_of(allowed.begin(), allowed.end(), [&key = key](const char* a) { return key == a; }))
-            Fail(MemberPath(path, key), "unknown key (known here: " + Joined(allowed) + ")");
+            Fail(MemberPath(path, key, value), "unknown key (known here: " + Joined(allowed) + ")");
 }
 
 std::string JsonChecker::Text(const Json& value, const JsonPath& path) const
@@ -47,10 +49,21 @@ bool JsonChecker::Flag(const Json& value, const JsonPath& path) const
     return value.get<bool>();
 }
 
+namespace {
+
+bool FitsFloat(const JsonChecker::Json& value)
+{
+    return std::fabs(value.get<double>()) <= FLT_MAX;
+}
+
+} // namespace
+
 double JsonChecker::Number(const Json& value, const JsonPath& path) const
 {
     if (!value.is_number())
         Fail(path, "expected a number");
+    if (!FitsFloat(value))
+        Fail(path, "expected a number a float holds (at most 3.4e38 either way)");
     return value.get<double>();
 }
 
@@ -66,8 +79,11 @@ int JsonChecker::Integer(const Json& value, const JsonPath& path, int low, int h
 {
     if (!value.is_number_integer())
         Fail(path, "expected a whole number");
+    // One above the largest signed number reads as negative when signed.
+    const bool huge = value.is_number_unsigned() &&
+                      (high < 0 || value.get<unsigned long long>() > static_cast<unsigned long long>(high));
     const auto number = value.get<long long>();
-    if (number < low || number > high)
+    if (huge || number < low || number > high)
         Fail(path, "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
     return int(number);
 }
@@ -75,18 +91,26 @@ int JsonChecker::Integer(const Json& value, const JsonPath& path, int low, int h
 std::vector<double> JsonChecker::Numbers(const Json& value, const JsonPath& path, std::size_t count,
                                          const char* shape) const
 {
+    return Numbers(value, path, count, shape, FLT_MAX, "3.4e38");
+}
+
+std::vector<double> JsonChecker::Numbers(const Json& value, const JsonPath& path, std::size_t count, const char* shape,
+                                         double limit, const char* limitText) const
+{
     if (!value.is_array() || value.size() != count ||
         std::any_of(value.begin(), value.end(), [](const Json& v) { return !v.is_number(); }))
         Fail(path, std::string("expected ") + shape);
     std::vector<double> numbers;
     for (const Json& v : value)
         numbers.push_back(v.get<double>());
+    if (std::any_of(numbers.begin(), numbers.end(), [limit](double v) { return std::fabs(v) > limit; }))
+        Fail(path, std::string("expected ") + shape + " with each number from -" + limitText + " to " + limitText);
     return numbers;
 }
 
 TVec3f JsonChecker::Vector(const Json& value, const JsonPath& path) const
 {
-    const std::vector<double> n = Numbers(value, path, 3, "[x, y, z]");
+    const std::vector<double> n = Numbers(value, path, 3, "[x, y, z]", MaxCoordinate, "1000000");
     return {float(n[0]), float(n[1]), float(n[2])};
 }
 

@@ -24,6 +24,9 @@ public:
 
     JsonChecker(const LocatedJson& document, std::string source);
 
+    // The largest number a place or a turn may have, either way.
+    static constexpr double MaxCoordinate = 1e6;
+
     // "SOURCE:LINE: KEY" of the value at `path`.
     std::string Where(const JsonPath& path) const;
     [[noreturn]] void Fail(const JsonPath& path, const std::string& message) const;
@@ -32,11 +35,18 @@ public:
     void AllowKeys(const Json& object, const JsonPath& path, std::initializer_list<const char*> allowed) const;
     std::string Text(const Json& value, const JsonPath& path) const;
     bool Flag(const Json& value, const JsonPath& path) const;
+    // A number a float holds.
     double Number(const Json& value, const JsonPath& path) const;
     float Positive(const Json& value, const JsonPath& path) const; // above 0, at most a million
     int Integer(const Json& value, const JsonPath& path, int low, int high) const;
-    // Exactly `count` numbers; `shape` says what was expected ("[x, y, z]").
+    // Exactly `count` numbers, each of which a float holds; `shape` says
+    // what was expected ("[x, y, z]").
     std::vector<double> Numbers(const Json& value, const JsonPath& path, std::size_t count, const char* shape) const;
+    // The same, each number at most `limit` either way.
+    std::vector<double> Numbers(const Json& value, const JsonPath& path, std::size_t count, const char* shape,
+                                double limit, const char* limitText) const;
+    // A place, a turn or a size: each number at most a million either way,
+    // so that nothing is put where the host cannot keep it.
     TVec3f Vector(const Json& value, const JsonPath& path) const;
     // [r, g, b] or [r, g, b, a], 0 to 255; alpha 255 when left out.
     TColorRGBA ByteColor(const Json& value, const JsonPath& path) const;

@@ -1,42 +1,95 @@
 #include "LocatedJson.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
-#include <vector>
+#include <unordered_set>
 
 namespace edhost {
 
 using Json = nlohmann::ordered_json;
 
-JsonPath MemberPath(const JsonPath& parent, const std::string& key)
+namespace {
+
+std::string MemberText(const std::string& parent, const std::string& key)
 {
     return parent.empty() ? key : parent + "." + key;
 }
 
-JsonPath ElementPath(const JsonPath& parent, std::size_t index)
+std::string ElementText(const std::string& parent, std::size_t index)
 {
     return parent + "[" + std::to_string(index) + "]";
 }
 
+} // namespace
+
+JsonPath MemberPath(const JsonPath& parent, const std::string& key)
+{
+    const Json* member = parent.value;
+    if (member != nullptr && member->is_object())
+        if (const auto found = member->find(key); found != member->end())
+            member = &*found;
+    return {MemberText(parent.text, key), member};
+}
+
+JsonPath MemberPath(const JsonPath& parent, const std::string& key, const Json& member)
+{
+    return {MemberText(parent.text, key), &member};
+}
+
+JsonPath ElementPath(const JsonPath& parent, std::size_t index)
+{
+    const Json* element = parent.value;
+    if (element != nullptr && element->is_array() && index < element->size())
+        element = &(*element)[index];
+    return {ElementText(parent.text, index), element};
+}
+
 int LocatedJson::LineOf(const JsonPath& path) const
 {
-    JsonPath at = path;
-    for (;;) {
-        if (const auto found = lines.find(at); found != lines.end())
-            return found->second;
-        const std::size_t cut = at.find_last_of(".[");
-        if (cut == JsonPath::npos)
-            return at.empty() ? 1 : LineOf("");
-        at.resize(cut);
+    const auto found = std::lower_bound(lines_.begin(), lines_.end(), path.value,
+                                        [](const auto& entry, const Json* value) { return entry.first < value; });
+    return found != lines_.end() && found->first == path.value ? found->second : rootLine_;
+}
+
+// The values in the order the parser reported them, which is the order of
+// a walk that takes each value before its members or elements.
+void LocatedJson::IndexLines(const std::vector<int>& linesInOrder)
+{
+    rootLine_ = linesInOrder.empty() ? 1 : linesInOrder.front();
+    lines_.reserve(linesInOrder.size());
+    std::vector<const Json*> pending;
+    const auto pushChildren = [&pending](const Json& value) {
+        if (value.is_object() || value.is_array())
+            for (auto child = value.crbegin(); child != value.crend(); ++child)
+                pending.push_back(&*child);
+    };
+    pushChildren(root);
+    std::size_t next = 1;
+    while (!pending.empty() && next < linesInOrder.size()) {
+        const Json* value = pending.back();
+        pending.pop_back();
+        lines_.emplace_back(value, linesInOrder[next++]);
+        pushChildren(*value);
     }
+    std::sort(lines_.begin(), lines_.end());
 }
 
 namespace {
 
-// Walks the text for the parser and counts what it has consumed: when the
-// parser reports a value, the last character consumed ends that value's
-// token, which puts the value on that character's line.
-class CountingIterator {
+// The line of the last character the parser took, and of the one before:
+// when the parser reports a value, the last character it took ends that
+// value's token (or is the character just after a number, which stands on
+// the number's line), so that is the value's line.
+struct LineCount {
+    std::size_t taken = 0;
+    int lastLine = 1;   // of character taken - 1
+    int beforeLast = 1; // of character taken - 2
+    int nextLine = 1;   // of character taken
+};
+
+// The parser's input: the text's characters, counting lines as they go.
+class LineCountingIterator {
 public:
     using iterator_category = std::input_iterator_tag;
     using value_type = char;
@@ -44,45 +97,31 @@ public:
     using pointer = const char*;
     using reference = const char&;
 
-    CountingIterator(const char* at, std::size_t* consumed) : at_(at), consumed_(consumed) {}
+    LineCountingIterator(const char* at, LineCount* count) : at_(at), count_(count) {}
     reference operator*() const { return *at_; }
-    CountingIterator& operator++()
+    LineCountingIterator& operator++()
     {
+        count_->beforeLast = count_->lastLine;
+        count_->lastLine = count_->nextLine;
+        if (*at_ == '\n')
+            ++count_->nextLine;
+        ++count_->taken;
         ++at_;
-        ++*consumed_;
         return *this;
     }
-    bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
-    bool operator!=(const CountingIterator& other) const { return at_ != other.at_; }
+    bool operator==(const LineCountingIterator& other) const { return at_ == other.at_; }
+    bool operator!=(const LineCountingIterator& other) const { return at_ != other.at_; }
 
 private:
     const char* at_;
-    std::size_t* consumed_;
-};
-
-class LineTable {
-public:
-    explicit LineTable(const std::string& text)
-    {
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\n')
-                newlines_.push_back(i);
-    }
-    int LineAt(std::size_t offset) const
-    {
-        const auto before = std::lower_bound(newlines_.begin(), newlines_.end(), offset);
-        return 1 + static_cast<int>(before - newlines_.begin());
-    }
-
-private:
-    std::vector<std::size_t> newlines_;
+    LineCount* count_;
 };
 
 // Builds the document from the parser's events, noting each value's line.
 class LocatingHandler {
 public:
-    LocatingHandler(const LineTable& lines, const std::size_t& consumed, LocatedJson& out, JsonSyntaxError& error)
-        : lines_(lines), consumed_(consumed), out_(out), error_(error)
+    LocatingHandler(const LineCount& count, LocatedJson& out, std::vector<int>& lines, JsonSyntaxError& error)
+        : count_(count), out_(out), lines_(lines), error_(error)
     {
     }
 
@@ -91,8 +130,8 @@ public:
     bool number_integer(Json::number_integer_t value) { return Place(Json(value)); }
     bool number_unsigned(Json::number_unsigned_t value) { return Place(Json(value)); }
     bool number_float(Json::number_float_t value, const std::string&) { return Place(Json(value)); }
-    bool string(std::string& value) { return Place(Json(value)); }
-    bool binary(Json::binary_t&) { return Fail("binary values are not JSON"); }
+    bool string(std::string& value) { return Place(Json(std::move(value))); }
+    bool binary(Json::binary_t&) { return Fail(ChildPath(), "binary values are not JSON"); }
 
     bool start_object(std::size_t) { return Open(Json::object(), false); }
     bool start_array(std::size_t) { return Open(Json::array(), true); }
@@ -102,18 +141,24 @@ public:
     bool key(std::string& name)
     {
         Level& level = open_.back();
-        if (level.value->contains(name))
-            return Fail("the key '" + name + "' is given twice", MemberPath(level.path, name));
-        level.key = name;
+        if (!level.keys.insert(name).second)
+            return Fail(ChildPathWith(name), "the key '" + name + "' is given twice");
+        level.key = std::move(name);
         return true;
     }
 
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& problem)
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& problem)
     {
-        const std::string what = problem.what();
+        constexpr int NumberOverflow = 406; // the parser's own code for it
+        const std::string what = problem.id == NumberOverflow ? token + " is too large for a number" : problem.what();
         const std::size_t from = what.find("syntax error");
-        error_.line = lines_.LineAt(position > 0 ? position - 1 : 0);
-        error_.path = open_.empty() ? JsonPath() : ChildPath();
+        // The line of the character before `position`, which counts the
+        // characters the parser took less one it may have put back, and
+        // reaches past the text at its end.
+        error_.line = position > count_.taken    ? count_.nextLine
+                      : position == count_.taken ? count_.lastLine
+                                                 : count_.beforeLast;
+        error_.path = open_.empty() ? std::string() : ChildPath();
         error_.message = from == std::string::npos ? what : what.substr(from);
         return false;
     }
@@ -121,50 +166,72 @@ public:
 private:
     struct Level {
         Json* value;
-        JsonPath path;
         bool isArray;
-        std::string key;
+        std::string key;                      // the member being read
+        std::unordered_set<std::string> keys; // those read so far
     };
 
-    int CurrentLine() const { return lines_.LineAt(consumed_ > 0 ? consumed_ - 1 : 0); }
-
-    JsonPath ChildPath() const
+    // The path of the value the parser is at: built only for a message, so
+    // that deep documents keep no long paths.
+    std::string PathOf(std::size_t levels) const
     {
-        const Level& level = open_.back();
-        return level.isArray ? ElementPath(level.path, level.value->size()) : MemberPath(level.path, level.key);
+        std::string path;
+        for (std::size_t i = 1; i < levels; ++i) {
+            const Level& parent = open_[i - 1];
+            path = parent.isArray ? ElementText(path, parent.value->size() - 1) : MemberText(path, parent.key);
+        }
+        return path;
     }
 
-    // Puts `value` where the parser is and returns where it went.
-    Json* Put(Json&& value, JsonPath& path)
+    std::string ChildPathWith(const std::string& key) const
     {
+        const Level& level = open_.back();
+        const std::string parent = PathOf(open_.size());
+        return level.isArray ? ElementText(parent, level.value->size()) : MemberText(parent, key);
+    }
+
+    std::string OutermostPath() const
+    {
+        const Level& root = open_.front();
+        return root.isArray ? ElementText({}, root.value->size() - 1) : root.key;
+    }
+
+    std::string ChildPath() const { return open_.empty() ? std::string() : ChildPathWith(open_.back().key); }
+
+    // Puts `value` where the parser is and returns where it went.
+    Json* Put(Json&& value)
+    {
+        lines_.push_back(count_.lastLine);
         if (open_.empty()) {
-            path.clear();
             out_.root = std::move(value);
             return &out_.root;
         }
-        path = ChildPath();
         Level& level = open_.back();
         if (level.isArray) {
             level.value->push_back(std::move(value));
             return &level.value->back();
         }
-        return &((*level.value)[level.key] = std::move(value));
+        // Straight onto the end: the key is new, and a look-up would make
+        // an object of n keys cost n² steps.
+        auto& members = level.value->get_ref<Json::object_t&>();
+        members.emplace_back(level.key, std::move(value));
+        return &members.back().second;
     }
 
     bool Place(Json&& value)
     {
-        JsonPath path;
-        Put(std::move(value), path);
-        out_.lines[path] = CurrentLine();
+        Put(std::move(value));
         return true;
     }
 
     bool Open(Json&& empty, bool isArray)
     {
-        JsonPath path;
-        Json* placed = Put(std::move(empty), path);
-        out_.lines[path] = CurrentLine();
-        open_.push_back({placed, path, isArray, {}});
+        // The message names the outermost key, which is where to look.
+        if (open_.size() >= MaxJsonDepth)
+            return Fail(OutermostPath(), "nested more than " + std::to_string(MaxJsonDepth) +
+                                             " levels deep (the most [ ] and { } may nest)");
+        Json* placed = Put(std::move(empty));
+        open_.push_back({placed, isArray, {}, {}});
         return true;
     }
 
@@ -174,33 +241,49 @@ private:
         return true;
     }
 
-    bool Fail(const std::string& message, const JsonPath& path = {})
+    bool Fail(const std::string& path, const std::string& message)
     {
-        error_.line = CurrentLine();
+        error_.line = count_.lastLine;
         error_.path = path;
         error_.message = message;
         return false;
     }
 
-    const LineTable& lines_;
-    const std::size_t& consumed_;
+    const LineCount& count_;
     LocatedJson& out_;
+    std::vector<int>& lines_;
     JsonSyntaxError& error_;
     std::vector<Level> open_;
 };
+
+// The parser takes a NUL byte for the end of its input, which would end
+// the document early and leave whatever follows unread.
+bool RefuseNul(const std::string& text, JsonSyntaxError& error)
+{
+    const char* nul = static_cast<const char*>(std::memchr(text.data(), '\0', text.size()));
+    if (nul == nullptr)
+        return true;
+    error.line = 1 + int(std::count(text.data(), nul, '\n'));
+    error.path.clear();
+    error.message = "a NUL byte, which no JSON text holds";
+    return false;
+}
 
 } // namespace
 
 std::optional<LocatedJson> ParseLocatedJson(const std::string& text, JsonSyntaxError& error)
 {
-    const LineTable lines(text);
-    std::size_t consumed = 0;
+    if (!RefuseNul(text, error))
+        return std::nullopt;
+    LineCount count;
     LocatedJson document;
-    LocatingHandler handler(lines, consumed, document, error);
-    const CountingIterator first(text.data(), &consumed);
-    const CountingIterator last(text.data() + text.size(), &consumed);
+    std::vector<int> lines;
+    LocatingHandler handler(count, document, lines, error);
+    const LineCountingIterator first(text.data(), &count);
+    const LineCountingIterator last(text.data() + text.size(), &count);
     if (!Json::sax_parse(first, last, &handler))
         return std::nullopt;
+    document.IndexLines(lines);
     return document;
 }
 

@@ -2,34 +2,63 @@
 // value, the line it stands on, so that a reader checking the document can
 // say where in the file a wrong value is. Objects keep the order in which
 // their keys were written.
+//
+// The text is read by nlohmann::json's strict SAX parser through an input
+// that counts lines as it goes, so the reading takes time and memory in
+// proportion to the text: one value after another, nested at most
+// MaxJsonDepth levels deep, a key at most once in an object, nothing after
+// the one value (a NUL byte included, which the parser would take for the
+// end of the text), and no number too large for a double.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
-#include <map>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace edhost {
 
-// A path into the document as people write it: objects.2.size reads
-// "objects[2].size"; the root is "".
-using JsonPath = std::string;
+// Levels of [ ] and { } a document may nest; a scenario needs about six.
+inline constexpr std::size_t MaxJsonDepth = 64;
 
+// A place in the document: its path as people write it (objects.2.size reads
+// "objects[2].size"; the root is "") and the value there, or the nearest
+// enclosing value when nothing is there (a key that was left out).
+struct JsonPath {
+    std::string text;
+    const nlohmann::ordered_json* value = nullptr;
+};
+
+// The member `key` of the object at `parent`, looked up.
 JsonPath MemberPath(const JsonPath& parent, const std::string& key);
+// The member `key` that is `member`, for a walk over an object's members.
+JsonPath MemberPath(const JsonPath& parent, const std::string& key, const nlohmann::ordered_json& member);
 JsonPath ElementPath(const JsonPath& parent, std::size_t index);
 
-struct LocatedJson {
+class LocatedJson {
+public:
     nlohmann::ordered_json root;
-    std::map<JsonPath, int> lines; // 1-based line of each value's first token
 
-    // The line of `path`, or of its nearest ancestor that has one.
+    JsonPath Root() const { return {{}, &root}; }
+    // The 1-based line of the first token of the value at `path`.
     int LineOf(const JsonPath& path) const;
+
+private:
+    friend std::optional<LocatedJson> ParseLocatedJson(const std::string&, struct JsonSyntaxError&);
+    void IndexLines(const std::vector<int>& linesInOrder);
+
+    int rootLine_ = 1;
+    // Every value below the root with its line, sorted by address: the
+    // values stay where they are once the document is complete.
+    std::vector<std::pair<const nlohmann::ordered_json*, int>> lines_;
 };
 
 struct JsonSyntaxError {
     int line = 1;
-    JsonPath path; // where the reader was when it met the error
+    std::string path; // where the reader was when it met the error
     std::string message;
 };
 

@@ -1,46 +1,53 @@
 #include "Scenario.h"
 
+#include <algorithm>
+
 namespace edhost {
 
 namespace {
-
-using Pick = std::optional<TVec3f> PlacementKeyDef::*;
 
 TVec3f Between(const TVec3f& a, const TVec3f& b, float t)
 {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
 }
 
-std::optional<TVec3f> ValueAt(const std::vector<PlacementKeyDef>& keys, Pick quantity, int frame)
+} // namespace
+
+PlacementTrack PlacementTrack::FromKeys(std::vector<PlacementKeyDef> keys)
 {
-    const PlacementKeyDef* before = nullptr;
+    PlacementTrack track;
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
     for (const PlacementKeyDef& key : keys) {
-        if (!(key.*quantity))
-            continue;
-        if (key.frame <= frame) {
-            before = &key;
-            continue;
-        }
-        if (before == nullptr)
-            return std::nullopt;
-        const float t = float(frame - before->frame) / float(key.frame - before->frame);
-        return Between(*(before->*quantity), *(key.*quantity), t);
+        if (key.location)
+            track.locations_.emplace_back(key.frame, *key.location);
+        if (key.rotationDegrees)
+            track.rotations_.emplace_back(key.frame, *key.rotationDegrees);
     }
-    if (before == nullptr)
-        return std::nullopt;
-    return before->*quantity;
+    track.keys = std::move(keys);
+    return track;
 }
 
-} // namespace
+std::optional<TVec3f> PlacementTrack::ValueAt(const std::vector<Stop>& stops, int frame)
+{
+    const auto after =
+        std::partition_point(stops.begin(), stops.end(), [frame](const Stop& s) { return s.first <= frame; });
+    if (after == stops.begin())
+        return std::nullopt;
+    const Stop& before = *(after - 1);
+    if (after == stops.end() || before.first == frame)
+        return before.second;
+    const float t = float(frame - before.first) / float(after->first - before.first);
+    return Between(before.second, after->second, t);
+}
 
 std::optional<TVec3f> PlacementTrack::LocationAt(int frame) const
 {
-    return ValueAt(keys, &PlacementKeyDef::location, frame);
+    return ValueAt(locations_, frame);
 }
 
 std::optional<TVec3f> PlacementTrack::RotationDegreesAt(int frame) const
 {
-    return ValueAt(keys, &PlacementKeyDef::rotationDegrees, frame);
+    return ValueAt(rotations_, frame);
 }
 
 } // namespace edhost

@@ -30,11 +30,21 @@ struct PlacementKeyDef {
 struct PlacementTrack {
     std::vector<PlacementKeyDef> keys;
 
+    // The track of `keys` in any order, none two at one frame.
+    static PlacementTrack FromKeys(std::vector<PlacementKeyDef> keys);
+
     bool Empty() const { return keys.empty(); }
     // Where the keys put the thing at `frame`: nothing before the first key
-    // that gives the quantity.
+    // that gives the quantity. Found by halving, however many keys there are.
     std::optional<TVec3f> LocationAt(int frame) const;
     std::optional<TVec3f> RotationDegreesAt(int frame) const;
+
+private:
+    using Stop = std::pair<int, TVec3f>; // frame, value
+    static std::optional<TVec3f> ValueAt(const std::vector<Stop>& stops, int frame);
+
+    std::vector<Stop> locations_; // the keys that give a location, in frame order
+    std::vector<Stop> rotations_;
 };
 
 struct ObjectDef {

@@ -1,10 +1,23 @@
 #include "ScenarioDriver.h"
 
+#include "MemoryBudget.h"
 #include "RunButtons.h"
+#include "RunEstimate.h"
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace edhost {
+
+namespace {
+
+struct ByFrame {
+    bool operator()(const ActionDef& action, int frame) const { return action.frame < frame; }
+    bool operator()(int frame, const ActionDef& action) const { return frame < action.frame; }
+};
+
+} // namespace
 
 ScenarioDriver::ScenarioDriver(Scenario scenario, bool recording)
     : scenario_(std::move(scenario)), recording_(recording), mover_(recording)
@@ -70,9 +83,11 @@ bool ScenarioDriver::ApplySettings(const std::vector<ControlSetting>& more, std:
 
 bool ScenarioDriver::DoActions(int frame, std::string& error) const
 {
-    for (const ActionDef& action : scenario_.actions) {
-        if (action.frame != frame)
-            continue;
+    // In frame order: those of this frame are found by halving, so a long
+    // list costs nothing in the frames between its actions.
+    const auto [first, last] = std::equal_range(scenario_.actions.begin(), scenario_.actions.end(), frame, ByFrame{});
+    for (auto it = first; it != last; ++it) {
+        const ActionDef& action = *it;
         for (const ControlSetting& setting : action.settings)
             if (!controls_->Set(setting, error))
                 return false;
@@ -81,6 +96,29 @@ bool ScenarioDriver::DoActions(int frame, std::string& error) const
                 return false;
     }
     return true;
+}
+
+bool ScenarioDriver::CheckMemory(int frame, std::string& error) const
+{
+    const auto [first, last] = std::equal_range(scenario_.actions.begin(), scenario_.actions.end(), frame, ByFrame{});
+    std::vector<ControlSetting> settings;
+    bool shatter = false;
+    for (auto it = first; it != last; ++it) {
+        settings.insert(settings.end(), it->settings.begin(), it->settings.end());
+        for (const auto& [control, origin] : it->clicks) {
+            std::string ignored;
+            const QWidget* button = controls_->Find(control, ignored);
+            shatter = shatter || (button != nullptr && button->objectName() == QLatin1String(ShatterButton));
+        }
+    }
+    RunEstimate run;
+    run.pool = settings.empty() ? CurrentPool(*controls_) : PoolAfter(*controls_, settings);
+    run.recordedFrames = recording_ ? std::max(frames_ - frame, 0) : 0;
+    run.shatter = shatter;
+    const std::optional<std::string> refusal = RefusalFor(run, edexport::FreeMemoryBytes());
+    if (refusal)
+        error = *refusal;
+    return !refusal;
 }
 
 bool ScenarioDriver::PlaceProxies(std::string& error)
@@ -131,7 +169,8 @@ void ScenarioDriver::FrameShown(int frame)
 bool ScenarioDriver::BetweenFrames(int next, std::string& error)
 {
     mover_.MoveTo(next);
-    return DoActions(next, error);
+    const bool due = std::binary_search(scenario_.actions.begin(), scenario_.actions.end(), next, ByFrame{});
+    return (!due || CheckMemory(next, error)) && DoActions(next, error);
 }
 
 } // namespace edhost

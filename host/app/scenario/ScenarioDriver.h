@@ -53,6 +53,14 @@ public:
     // The settings and then the clicks of every action due at `frame`, in
     // order; false at the first that fails.
     bool DoActions(int frame, std::string& error) const;
+    // The frames the run will take, for the estimate of a recording's keys
+    // (0, the default: not known, no estimate of keys).
+    void SetRunLength(int frames) { frames_ = frames; }
+    // Whether the run fits in the memory free once the actions due at
+    // `frame` are done (see RunEstimate); false with the reason. Called
+    // before the run and before every frame with actions, so the plug-in
+    // never starts to build what cannot fit.
+    bool CheckMemory(int frame, std::string& error) const;
     bool PlaceProxies(std::string& error);
     // The emitter exists once a run has built the pool: a placement at
     // frame 0 needs a first frame of preview, which `runOneFrame` runs
@@ -81,6 +89,7 @@ private:
     std::optional<ForceProxies> proxies_;
     std::set<tsxHANDLE> beforeRun_;
     tsxHANDLE emitter_ = 0;
+    int frames_ = 0;
 };
 
 } // namespace edhost

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <unordered_set>
 
 namespace edhost {
 
@@ -31,30 +32,32 @@ public:
         Scenario scenario;
         scenario.name = source_;
         const Json& root = document_.root;
-        RequireObject(root, "", "the scenario must be a JSON object");
-        AllowKeys(root, "",
+        const JsonPath at = document_.Root();
+        RequireObject(root, at, "the scenario must be a JSON object");
+        AllowKeys(root, at,
                   {"description", "frames", "baseFrameRate", "objects", "emitter", "magnet", "turbulence", "materials",
                    "settings", "actions", "camera"});
+        const auto member = [&](const char* key) { return MemberPath(at, key); };
         if (root.contains("description"))
-            Text(root["description"], "description");
+            Text(root["description"], member("description"));
         if (root.contains("frames"))
-            scenario.frames = Integer(root["frames"], "frames", 1, 1000000);
+            scenario.frames = Integer(root["frames"], member("frames"), 1, 1000000);
         if (root.contains("baseFrameRate"))
-            scenario.baseFrameRate = Positive(root["baseFrameRate"], "baseFrameRate");
+            scenario.baseFrameRate = Positive(root["baseFrameRate"], member("baseFrameRate"));
         if (root.contains("objects"))
-            scenario.objects = Objects(root["objects"], "objects");
+            scenario.objects = Objects(root["objects"], member("objects"));
         for (auto [key, track] : {std::pair{"emitter", &scenario.emitter}, std::pair{"magnet", &scenario.magnet},
                                   std::pair{"turbulence", &scenario.turbulence}})
             if (root.contains(key))
-                *track = Placed(root[key], key, {});
+                *track = Placed(root[key], member(key), {});
         if (root.contains("materials"))
-            scenario.materials = Materials(root["materials"], "materials");
+            scenario.materials = Materials(root["materials"], member("materials"));
         if (root.contains("settings"))
-            scenario.settings = Settings(root["settings"], "settings");
+            scenario.settings = Settings(root["settings"], member("settings"));
         if (root.contains("actions"))
-            scenario.actions = Actions(root["actions"], "actions");
+            scenario.actions = Actions(root["actions"], member("actions"));
         if (root.contains("camera")) {
-            scenario.camera = Camera(root["camera"], "camera");
+            scenario.camera = Camera(root["camera"], member("camera"));
             scenario.cameraGiven = true;
         }
         return scenario;
@@ -86,32 +89,33 @@ private:
         allowed.insert(allowed.end(), extra.begin(), extra.end());
         for (const auto& [key, v] : value.items())
             if (std::none_of(allowed.begin(), allowed.end(), [&key = key](const char* a) { return key == a; }))
-                Fail(MemberPath(path, key), "unknown key (known here: " + Joined(allowed) + ")");
-        PlacementTrack track;
+                Fail(MemberPath(path, key, v), "unknown key (known here: " + Joined(allowed) + ")");
+        std::vector<PlacementKeyDef> keys;
         if (value.contains("location") || value.contains("rotation"))
-            track.keys.push_back(Key(value, path, false));
+            keys.push_back(Key(value, path, false));
+        std::unordered_set<int> frames;
+        if (!keys.empty())
+            frames.insert(keys.front().frame);
         if (value.contains("keys")) {
-            const Json& keys = value["keys"];
+            const Json& list = value["keys"];
             const JsonPath keysPath = MemberPath(path, "keys");
-            if (!keys.is_array())
+            if (!list.is_array())
                 Fail(keysPath, "expected a list of keys");
-            for (std::size_t i = 0; i < keys.size(); ++i) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
                 const JsonPath at = ElementPath(keysPath, i);
-                RequireObject(keys[i], at, "expected a key: {\"frame\": F, \"location\": [x, y, z]}");
-                for (const auto& [key, v] : keys[i].items())
+                RequireObject(list[i], at, "expected a key: {\"frame\": F, \"location\": [x, y, z]}");
+                for (const auto& [key, v] : list[i].items())
                     if (key != "frame" && key != "location" && key != "rotation")
-                        Fail(MemberPath(at, key), "unknown key (known here: frame, location, rotation)");
-                PlacementKeyDef k = Key(keys[i], at, true);
+                        Fail(MemberPath(at, key, v), "unknown key (known here: frame, location, rotation)");
+                PlacementKeyDef k = Key(list[i], at, true);
                 if (!k.location && !k.rotationDegrees)
                     Fail(at, "a key needs a \"location\" or a \"rotation\"");
-                if (std::any_of(track.keys.begin(), track.keys.end(),
-                                [&](const auto& o) { return o.frame == k.frame; }))
+                if (!frames.insert(k.frame).second)
                     Fail(MemberPath(at, "frame"), "two keys at frame " + std::to_string(k.frame));
-                track.keys.push_back(k);
+                keys.push_back(k);
             }
         }
-        std::sort(track.keys.begin(), track.keys.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
-        return track;
+        return PlacementTrack::FromKeys(std::move(keys));
     }
 
     // ---- objects ----
@@ -253,7 +257,7 @@ private:
         RequireObject(value, path, "expected an object of control names and values: {\"GravityKnob\": 0.2}");
         std::vector<ControlSetting> settings;
         for (const auto& [control, v] : value.items())
-            settings.push_back(Setting(control, v, MemberPath(path, control)));
+            settings.push_back(Setting(control, v, MemberPath(path, control, v)));
         return settings;
     }
 

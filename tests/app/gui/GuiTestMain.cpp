@@ -98,6 +98,35 @@ void LookAt(const QVector3D& target, float distance)
     Viewport().RedrawNow();
 }
 
+namespace {
+
+QAction* EditAction(const char* name)
+{
+    return Host().findChild<QAction*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+void Undo()
+{
+    EditAction("Undo")->trigger();
+}
+
+void Redo()
+{
+    EditAction("Redo")->trigger();
+}
+
+QString UndoText()
+{
+    return EditAction("Undo")->text().remove(QLatin1Char('&'));
+}
+
+QString RedoText()
+{
+    return EditAction("Redo")->text().remove(QLatin1Char('&'));
+}
+
 std::set<tsxHANDLE> LiveObjects()
 {
     const std::vector<tsxHANDLE> all = tsxhost::Objects();

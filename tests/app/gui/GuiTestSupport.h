@@ -9,6 +9,7 @@
 #include "ViewportWidget.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QPoint>
 #include <QVector3D>
 
@@ -35,6 +36,13 @@ QPoint PixelOf(const QVector3D& world);
 QVector3D LocationOf(tsxHANDLE object);
 // Aims the camera at `target` from `distance`, looking down a little.
 void LookAt(const QVector3D& target, float distance);
+
+// Edit ▸ Undo and Redo, as a user picks them from the menu; their texts
+// without the menu's accelerator mark.
+void Undo();
+void Redo();
+QString UndoText();
+QString RedoText();
 
 std::set<tsxHANDLE> LiveObjects();
 // The polyhedra made since `before`, in creation order.

@@ -3,6 +3,8 @@
 // steered by hand while it runs.
 #include "GuiTestSupport.h"
 
+#include <QPainter>
+#include <QTabWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -46,8 +48,9 @@ TEST(ToolWindow, StartRunsThePreviewLiveAndStopEndsIt)
     EXPECT_GT(made.size(), 1u); // the pool's particles at least
 }
 
-// The emitter is the first object the first run makes; a ctrl+drag moves it
-// between two frames, and the particles born afterwards start where it went.
+// The emitter is the first object the first run makes; dragging its handle
+// moves it between two frames, and the particles born afterwards start
+// where it went.
 TEST(ToolWindow, DraggingTheEmitterDuringThePreviewMovesItsParticles)
 {
     LookAt(QVector3D(0, 0, 0), 8.0f);
@@ -66,10 +69,10 @@ TEST(ToolWindow, DraggingTheEmitterDuringThePreviewMovesItsParticles)
             return;
         Viewport().Select(emitter);
         const QPoint from = PixelOf(LocationOf(emitter));
-        QTest::mousePress(&Viewport(), Qt::LeftButton, Qt::ControlModifier, from);
+        QTest::mousePress(&Viewport(), Qt::LeftButton, Qt::NoModifier, from);
         QTest::mouseMove(&Viewport(), from + QPoint(60, 0));
         QTest::mouseMove(&Viewport(), from + QPoint(120, 0));
-        QTest::mouseRelease(&Viewport(), Qt::LeftButton, Qt::ControlModifier, from + QPoint(120, 0));
+        QTest::mouseRelease(&Viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(120, 0));
         moved = LocationOf(emitter);
     });
     EXPECT_EQ(frames, 30);
@@ -85,4 +88,68 @@ TEST(ToolWindow, DraggingTheEmitterDuringThePreviewMovesItsParticles)
     tsxhost::SetCurrentSelection(0);
     TVec3f home{0, 0, 0};
     tsxGNodeSetLocation(emitter, &home);
+}
+
+namespace {
+
+// Where every control of the window is, in the order of the widget tree.
+std::vector<QRect> Layout(QWidget* window)
+{
+    std::vector<QRect> places;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        places.push_back(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    return places;
+}
+
+// The window's picture without the focus picture, which the panel draws
+// over itself at every paint (its edges darken with each, whatever the
+// window's size).
+QImage Picture(QWidget* window)
+{
+    QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (auto* focus = window->findChild<QWidget*>(QStringLiteral("FocusImageBox"))) {
+        QPainter blank(&picture);
+        blank.fillRect(QRect(focus->mapTo(window, QPoint(0, 0)), focus->size()), Qt::black);
+    }
+    return picture;
+}
+
+} // namespace
+
+// The window's border is sizeable: its aligned parts follow the frame as it
+// grows, it goes no smaller than its layout is drawn for, and back at that
+// size it is the picture it was.
+TEST(ToolWindow, ItResizesAsItsLayoutAllows)
+{
+    QWidget* tool = OpenToolWindow();
+    ASSERT_NE(tool, nullptr);
+    const QSize designed(323, 261);
+    ASSERT_EQ(tool->size(), designed);
+    EXPECT_EQ(tool->minimumSize(), designed);
+    const std::vector<QRect> layout = Layout(tool);
+    const QImage before = Picture(tool);
+
+    auto* group = tool->findChild<QWidget*>(QStringLiteral("GroupBox3"));
+    auto* status = tool->findChild<QWidget*>(QStringLiteral("StatusBar"));
+    auto* pages = tool->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_TRUE(group && status && pages);
+    const int pageFrame = pages->width() - pages->currentWidget()->width();
+    for (const QSize grown : {designed + QSize(200, 0), designed + QSize(0, 150), designed + QSize(277, 139)}) {
+        tool->resize(grown);
+        QTest::qWait(20);
+        EXPECT_EQ(tool->size(), grown);
+        EXPECT_EQ(group->geometry(), QRect(0, 0, grown.width(), group->height()));
+        EXPECT_EQ(status->geometry(), QRect(0, grown.height() - status->height(), grown.width(), status->height()));
+        EXPECT_EQ(pages->geometry(), QRect(0, group->height(), grown.width(),
+                                           grown.height() - group->height() - status->height()));
+        EXPECT_EQ(pages->currentWidget()->width(), pages->width() - pageFrame) << "the page fills the pages' frame";
+    }
+    for (const QSize smaller : {designed - QSize(100, 0), designed - QSize(0, 60), QSize(40, 30)}) {
+        tool->resize(smaller);
+        EXPECT_EQ(tool->size(), designed.expandedTo(smaller));
+    }
+    tool->resize(designed);
+    QTest::qWait(20);
+    EXPECT_EQ(Layout(tool), layout) << "back at its size, every control is where it was";
+    EXPECT_EQ(Picture(tool), before) << "and the window looks as it did";
 }

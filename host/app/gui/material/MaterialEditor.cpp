@@ -1,6 +1,8 @@
 #include "MaterialEditor.h"
 
 #include "MainView.h"
+#include "MaterialState.h"
+#include "SceneHistory.h"
 #include "ShaderTree.h"
 #include "TsxHost.h"
 
@@ -46,7 +48,7 @@ MaterialEditor::MaterialEditor(QWidget* parent)
         channels_[i]->setRange(0, 255);
         channels_[i]->setObjectName(QString::fromLatin1(names[i]));
         colors->addRow(tr(names[i]), channels_[i]);
-        connect(channels_[i], &QSpinBox::valueChanged, this, &MaterialEditor::ColorSpinChanged);
+        connect(channels_[i], &QSpinBox::valueChanged, this, [this, i] { ColorSpinChanged(i); });
     }
     auto* pick = Button(tr("Colour..."), QStringLiteral("PickColour"), tr("Choose the colour and alpha"), this);
     colors->addRow(pick);
@@ -75,10 +77,13 @@ MaterialEditor::MaterialEditor(QWidget* parent)
     connect(take, &QPushButton::clicked, this, &MaterialEditor::TakeFromSelection);
     connect(fresh, &QPushButton::clicked, this, &MaterialEditor::NewMaterial);
     connect(shaders_, &ShaderTree::Message, this, &MaterialEditor::Message);
-    connect(shaders_, &ShaderTree::MaterialEdited, this, [this] {
-        preview_->update();
-        emit MaterialChanged();
-    });
+    connect(shaders_, &ShaderTree::MaterialEdited, this,
+            [this](tsxMATERIAL material, const MaterialState& before, const QString& what) {
+                if (history_)
+                    history_->MaterialEdited(material, before, what);
+                preview_->update();
+                emit MaterialChanged();
+            });
     SyncFromHost();
 }
 
@@ -109,23 +114,30 @@ void MaterialEditor::ShowColor(const TColorRGBA& color)
     }
 }
 
-void MaterialEditor::SetColor(const TColorRGBA& color)
+void MaterialEditor::SetColor(const TColorRGBA& color, const QString& what, int mergeKey)
 {
+    const tsxMATERIAL active = tsxhost::ActiveMaterial();
+    const MaterialState before = CaptureMaterial(active);
     TColorRGBA wanted = color;
-    if (!tsxMaterialSetColor(tsxhost::ActiveMaterial(), &wanted)) {
+    if (!tsxMaterialSetColor(active, &wanted)) {
         emit Message(tr("The host refused the colour"));
-        ShowColor(tsxhost::ColorOf(tsxhost::ActiveMaterial()));
+        ShowColor(tsxhost::ColorOf(active));
         return;
     }
-    ShowColor(tsxhost::ColorOf(tsxhost::ActiveMaterial()));
+    if (history_)
+        history_->MaterialEdited(active, before, what, mergeKey);
+    ShowColor(tsxhost::ColorOf(active));
     preview_->update();
     emit MaterialChanged();
 }
 
-void MaterialEditor::ColorSpinChanged()
+// Typing 230 is three changes of one channel: one step.
+void MaterialEditor::ColorSpinChanged(int channel)
 {
+    const char* const names[] = {"Red", "Green", "Blue", "Alpha"};
     SetColor({uint8_t(channels_[0]->value()), uint8_t(channels_[1]->value()), uint8_t(channels_[2]->value()),
-              uint8_t(channels_[3]->value())});
+              uint8_t(channels_[3]->value())},
+             tr(names[channel]), channel);
 }
 
 void MaterialEditor::PickColor()
@@ -137,9 +149,22 @@ void MaterialEditor::PickColor()
         SetColor({uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()), uint8_t(chosen.alpha())});
 }
 
+void MaterialEditor::Reload()
+{
+    shown_ = 0;
+    SyncFromHost();
+}
+
 void MaterialEditor::PaintSelection()
 {
     const tsxSOBJ selected = tsxGetCurrentSelection();
+    if (history_) {
+        const CommandResult result = history_->Paint(selected, tsxhost::ActiveMaterial());
+        emit Message(QString::fromStdString(result.message));
+        if (result.ok)
+            emit MaterialChanged();
+        return;
+    }
     if (tsxhost::KindOf(selected) != tsxhost::Kind::Polyhedron) {
         emit Message(tr("Select a polyhedron to paint"));
         return;
@@ -157,6 +182,7 @@ void MaterialEditor::PaintSelection()
 void MaterialEditor::TakeFromSelection()
 {
     const tsxSOBJ selected = tsxGetCurrentSelection();
+    const tsxMATERIAL before = tsxhost::ActiveMaterial();
     const tsxMATERIAL copy = tsxhost::KindOf(selected) == tsxhost::Kind::Polyhedron ? tsxMaterialCreate() : 0;
     if (copy == 0 || !tsxPolyhGetMaterial(selected, copy, 0) || !tsxMaterialSetActive(copy)) {
         if (copy != 0)
@@ -164,17 +190,23 @@ void MaterialEditor::TakeFromSelection()
         emit Message(tr("Select a polyhedron to take its material"));
         return;
     }
+    const QString name = QString::fromStdString(tsxhost::Name(selected));
+    if (history_)
+        history_->ActiveMaterialChanged(before, tr("Material from %1").arg(name));
     SyncFromHost();
-    emit Message(tr("The active material is now a copy of %1's").arg(QString::fromStdString(tsxhost::Name(selected))));
+    emit Message(tr("The active material is now a copy of %1's").arg(name));
 }
 
 void MaterialEditor::NewMaterial()
 {
+    const tsxMATERIAL before = tsxhost::ActiveMaterial();
     const tsxMATERIAL fresh = tsxMaterialCreate();
     if (fresh == 0 || !tsxMaterialSetActive(fresh)) {
         emit Message(tr("The host could not make a new material"));
         return;
     }
+    if (history_)
+        history_->ActiveMaterialChanged(before, tr("New Material"));
     SyncFromHost();
     emit Message(tr("A new material is active"));
 }

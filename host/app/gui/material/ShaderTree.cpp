@@ -112,7 +112,8 @@ QTreeWidgetItem* ShaderTree::ItemAt(int slot, const QList<int>& path) const
 }
 
 bool ShaderTree::Change(QTreeWidgetItem* item,
-                        const std::function<bool(tsxhost::ShaderSpec&, tsxhost::ShaderParam*)>& change)
+                        const std::function<bool(tsxhost::ShaderSpec&, tsxhost::ShaderParam*)>& change,
+                        MaterialState& before)
 {
     const int slot = item->data(0, kSlotRole).toInt();
     const QList<int> path = item->data(0, kPathRole).value<QList<int>>();
@@ -126,8 +127,16 @@ bool ShaderTree::Change(QTreeWidgetItem* item,
         return false;
     if (!change(shader, param))
         return false;
+    before = CaptureMaterial(material_);
     tsxhost::SetShader(material_, slot, shader);
     return true;
+}
+
+QString ShaderTree::WhatOf(QTreeWidgetItem* item) const
+{
+    if (item->data(0, kPathRole).value<QList<int>>().isEmpty())
+        return tr("%1 shader").arg(item->text(NameColumn));
+    return item->text(NameColumn);
 }
 
 void ShaderTree::Edited(QTreeWidgetItem* item, int column)
@@ -135,21 +144,26 @@ void ShaderTree::Edited(QTreeWidgetItem* item, int column)
     if (column != ValueColumn)
         return;
     const QString text = item->text(ValueColumn);
+    const QString what = WhatOf(item);
     QString error;
-    const bool stored = Change(item, [&](tsxhost::ShaderSpec& shader, tsxhost::ShaderParam* param) {
-        if (param != nullptr)
-            return ParseParamValue(text, *param, error);
-        if (!ValidShaderName(text, error))
-            return false;
-        shader.name = text.toLatin1().toStdString();
-        return true;
-    });
+    MaterialState before;
+    const bool stored = Change(
+        item,
+        [&](tsxhost::ShaderSpec& shader, tsxhost::ShaderParam* param) {
+            if (param != nullptr)
+                return ParseParamValue(text, *param, error);
+            if (!ValidShaderName(text, error))
+                return false;
+            shader.name = text.toLatin1().toStdString();
+            return true;
+        },
+        before);
     if (!stored && !error.isEmpty())
         emit Message(tr("%1 not taken: %2").arg(item->text(NameColumn), error));
     // Either way the tree shows what the material holds now.
     QMetaObject::invokeMethod(this, &ShaderTree::Rebuild, Qt::QueuedConnection);
     if (stored)
-        emit MaterialEdited();
+        emit MaterialEdited(material_, before, what);
 }
 
 void ShaderTree::DoubleClicked(QTreeWidgetItem* item, int column)
@@ -168,12 +182,17 @@ void ShaderTree::DoubleClicked(QTreeWidgetItem* item, int column)
         QColorDialog::getColor(*current, this, item->text(NameColumn), QColorDialog::ShowAlphaChannel);
     if (!chosen.isValid())
         return;
-    if (Change(item, [&](tsxhost::ShaderSpec&, tsxhost::ShaderParam* p) {
-            SetParamColor(*p, chosen);
-            return true;
-        })) {
+    const QString what = WhatOf(item);
+    MaterialState before;
+    if (Change(
+            item,
+            [&](tsxhost::ShaderSpec&, tsxhost::ShaderParam* p) {
+                SetParamColor(*p, chosen);
+                return true;
+            },
+            before)) {
         Rebuild();
-        emit MaterialEdited();
+        emit MaterialEdited(material_, before, what);
     }
 }
 

@@ -2,9 +2,11 @@
 // shader with its parameters, a nested shader's parameters under it. The
 // shader names and the parameter values are edited in place (a colour by
 // double-clicking it); each edit is read back into the material through
-// tsxhost::SetShader, or refused with a message.
+// tsxhost::SetShader, or refused with a message. An edit taken says what the
+// material was before it, for the window's undo.
 #pragma once
 
+#include "MaterialState.h"
 #include "TsxHost.h"
 
 #include <QTreeWidget>
@@ -31,14 +33,19 @@ public:
 
 signals:
     void Message(const QString& text);
-    void MaterialEdited();
+    // `material` has changed from `before`; `what` names what changed.
+    void MaterialEdited(tsxMATERIAL material, const edgui::MaterialState& before, const QString& what);
 
 private:
     void Edited(QTreeWidgetItem* item, int column);
     void DoubleClicked(QTreeWidgetItem* item, int column);
     // Applies `change` to the parameter (or shader, for an empty path) that
-    // `item` stands for and stores the slot; false when it refused.
-    bool Change(QTreeWidgetItem* item, const std::function<bool(tsxhost::ShaderSpec&, tsxhost::ShaderParam*)>& change);
+    // `item` stands for and stores the slot; false when it refused. `before`
+    // receives the material as it was.
+    bool Change(QTreeWidgetItem* item, const std::function<bool(tsxhost::ShaderSpec&, tsxhost::ShaderParam*)>& change,
+                MaterialState& before);
+    // The name of what `item` stands for, as the undo step names it.
+    QString WhatOf(QTreeWidgetItem* item) const;
     void Rebuild();
 
     tsxMATERIAL material_ = 0;

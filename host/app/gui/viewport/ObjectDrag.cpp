@@ -6,9 +6,9 @@
 namespace edgui {
 
 ObjectDrag::ObjectDrag(tsxHANDLE object, Mode mode, int axis, const Camera& camera, QPointF pixel, QSize viewport)
-    : object_(object), mode_(mode), axis_(AxisDirection(axis)), lastPixel_(pixel)
+    : object_(object), mode_(mode), start_(tsxhost::PlacementOf(object)), axis_(AxisDirection(axis)), lastPixel_(pixel)
 {
-    const TVec3f at = tsxhost::PlacementOf(object).location;
+    const TVec3f at = start_.location;
     startLocation_ = QVector3D(at.x, at.y, at.z);
     planeNormal_ = ViewForward(camera);
     const Ray ray = RayThroughPixel(camera, pixel, viewport);

@@ -27,12 +27,15 @@ public:
 
     tsxHANDLE Object() const { return object_; }
     Mode GetMode() const { return mode_; }
+    // Where the object stood when the drag began, for the drag's undo.
+    const tsxhost::Placement& StartPlacement() const { return start_; }
 
 private:
     void PlaceAt(const QVector3D& location);
 
     tsxHANDLE object_;
     Mode mode_;
+    tsxhost::Placement start_;
     QVector3D axis_;
     QVector3D startLocation_;
     QVector3D planeNormal_;

@@ -10,17 +10,21 @@ Gesture ChooseGesture(const PressContext& press)
         return Gesture::None;
     if (press.modifiers & Qt::ShiftModifier)
         return Gesture::Pan;
-    if (press.hasSelection && (press.modifiers & Qt::ControlModifier))
-        return Gesture::MoveInViewPlane;
-    if (press.hasSelection && (press.modifiers & Qt::AltModifier))
+    const bool onHandle = press.axisUnderPointer >= 0 || press.centreUnderPointer;
+    const bool onSelection = press.hasSelection && (onHandle || press.selectionUnderPointer);
+    if (!onSelection)
+        return Gesture::Orbit;
+    if (press.modifiers & Qt::AltModifier)
         return Gesture::TurnAboutZ;
-    if (press.hasSelection && press.centreUnderPointer)
-        return Gesture::MoveInViewPlane;
-    if (press.hasSelection && press.axisUnderPointer >= 0)
+    if (press.axisUnderPointer >= 0)
         return Gesture::MoveAlongAxis;
-    if (press.objectUnderPointer)
-        return Gesture::Select;
-    return Gesture::Orbit;
+    return Gesture::MoveInViewPlane;
+}
+
+const char* GestureHint()
+{
+    return "drag: orbit · click: select · drag the selection or its arrows: move (with alt: turn) · middle drag: pan · "
+           "wheel: zoom";
 }
 
 } // namespace edgui

@@ -139,35 +139,28 @@ void ViewportWidget::mousePressEvent(QMouseEvent* event)
     if (gesture_ != Gesture::None)
         return; // a second button during a drag changes nothing
     const QPointF pixel = event->position();
+    const tsxHANDLE selected = tsxGetCurrentSelection();
     PressContext press;
     press.button = event->button();
     press.modifiers = event->modifiers();
-    press.hasSelection = tsxGetCurrentSelection() != 0;
+    press.hasSelection = selected != 0;
     press.axisUnderPointer = HotAxisAt(pixel);
     press.centreUnderPointer =
-        press.hasSelection &&
-        CentreUnderPixel(HandleFor(tsxGetCurrentSelection(), camera_, size()), camera_, size(), pixel);
-    PickHit hit;
-    if (press.button == Qt::LeftButton && press.modifiers == Qt::NoModifier && press.axisUnderPointer < 0 &&
-        !press.centreUnderPointer) {
-        hit = PickObject(RayThroughPixel(camera_, pixel, size()));
-        press.objectUnderPointer = hit.object != 0;
-    }
-    BeginGesture(ChooseGesture(press), hit.object, press.axisUnderPointer, pixel);
+        press.hasSelection && CentreUnderPixel(HandleFor(selected, camera_, size()), camera_, size(), pixel);
+    // What a click selects, and whether the press is on the selection.
+    pressHit_ = press.button == Qt::LeftButton ? PickObject(RayThroughPixel(camera_, pixel, size())).object : 0;
+    press.selectionUnderPointer = press.hasSelection && pressHit_ == selected;
+    BeginGesture(ChooseGesture(press), press.axisUnderPointer, pixel);
     event->accept();
 }
 
-void ViewportWidget::BeginGesture(Gesture gesture, tsxHANDLE hit, int axis, QPointF pixel)
+void ViewportWidget::BeginGesture(Gesture gesture, int axis, QPointF pixel)
 {
     gesture_ = gesture;
     pressPixel_ = lastPixel_ = pixel;
     movedSincePress_ = false;
     const tsxHANDLE selected = tsxGetCurrentSelection();
     switch (gesture) {
-    case Gesture::Select:
-        Select(hit);
-        drag_.emplace(hit, ObjectDrag::Mode::InViewPlane, 0, camera_, pixel, size());
-        break;
     case Gesture::MoveInViewPlane:
         drag_.emplace(selected, ObjectDrag::Mode::InViewPlane, 0, camera_, pixel, size());
         break;
@@ -213,10 +206,12 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (event->buttons() != Qt::NoButton)
         return; // the gesture ends with the last button
+    // A click is a left press that did not move: it selects what was under
+    // the pointer, unless it landed on the selection or its handle.
     if (gesture_ == Gesture::Orbit && !movedSincePress_)
-        Select(0);
-    if (drag_ && movedSincePress_)
-        emit ObjectPlaced(drag_->Object());
+        Select(tsxhost::IsLive(pressHit_) ? pressHit_ : 0);
+    if (drag_ && movedSincePress_ && tsxhost::IsLive(drag_->Object()))
+        emit ObjectPlaced(drag_->Object(), drag_->StartPlacement(), drag_->GetMode() == ObjectDrag::Mode::TurnAboutZ);
     drag_.reset();
     gesture_ = Gesture::None;
     SetHotAxis(HotAxisAt(event->position()));

@@ -1,7 +1,9 @@
 // ViewportWidget — the host's main viewport on screen: a QOpenGLWidget
 // (OpenGL 3.3 core) that draws the host scene with the shared viewport
 // renderer, the selection over it, and turns the mouse into camera moves,
-// picking and the placing of objects by hand (see ViewportGesture).
+// picking and the placing of objects by hand (see ViewportGesture). A drag
+// that placed an object is reported once, when it ends, with where the
+// object stood before: one step of the window's undo history.
 #pragma once
 
 #include "Camera.h"
@@ -43,7 +45,8 @@ public:
 
 signals:
     void SelectionChanged(tsxHANDLE object);
-    void ObjectPlaced(tsxHANDLE object); // a drag of it ended
+    // A drag of `object` ended; `before` is where it stood when it began.
+    void ObjectPlaced(tsxHANDLE object, const tsxhost::Placement& before, bool turned);
     void DrawFailed(const QString& message);
     // Delete or Backspace was pressed in the viewport.
     void DeleteRequested();
@@ -61,8 +64,8 @@ protected:
 
 private:
     void ReleaseGL();
-    // `hit`: the object under the pointer; `axis`: the handle arrow under it.
-    void BeginGesture(Gesture gesture, tsxHANDLE hit, int axis, QPointF pixel);
+    // `axis`: the handle arrow under the pointer.
+    void BeginGesture(Gesture gesture, int axis, QPointF pixel);
     int HotAxisAt(QPointF pixel) const;
     void SetHotAxis(int axis);
 
@@ -71,6 +74,7 @@ private:
     Camera camera_;
     Gesture gesture_ = Gesture::None;
     std::optional<ObjectDrag> drag_;
+    tsxHANDLE pressHit_ = 0; // the nearest object under the press
     QPointF pressPixel_;
     QPointF lastPixel_;
     bool movedSincePress_ = false;

@@ -20,8 +20,14 @@ QVector3D Qt3(const TVec3f& v)
 
 bool GuiScenario::SetUp(HostWindow& window, std::string& error)
 {
-    if (!driver_.SetUpScene(error) || !OpenToolWindow(window, error) || !driver_.CaptureMaterials(error) ||
-        !driver_.ApplySettings({}, error) || !driver_.DoActions(0, error) || !driver_.PlaceProxies(error))
+    const std::set<tsxHANDLE> before = edhost::ObjectSet();
+    if (!driver_.SetUpScene(error))
+        return false;
+    // The scenario's objects are the user's, as if added by hand.
+    for (tsxHANDLE object : edhost::NewPolyhedra(before))
+        window.History().Adopt(object);
+    if (!OpenToolWindow(window, error) || !driver_.CaptureMaterials(error) || !driver_.ApplySettings({}, error) ||
+        !driver_.DoActions(0, error) || !driver_.PlaceProxies(error))
         return false;
     if (!driver_.PrimeEmitter([&](std::string& failed) { return RunOneFrame(window, failed); }, error))
         return false;

@@ -2,20 +2,23 @@
 
 #include "MaterialEditor.h"
 #include "PluginModule.h"
+#include "RunButtons.h"
 #include "Timeline.h"
 #include "ToolButton.h"
+#include "ToolWindowFrame.h"
+#include "ViewportGesture.h"
 #include "ViewportWidget.h"
 #include "WindowPicture.h"
 
-#include <QAction>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDockWidget>
-#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStatusBar>
-#include <QToolBar>
+
+#include <utility>
 
 namespace edgui {
 
@@ -27,40 +30,34 @@ constexpr int kPollMs = 250;
 // Where a newly shown tool window goes: near the viewport's top left.
 constexpr int kToolWindowMargin = 12;
 
-const char* const kSceneFilter = "glTF scenes (*.glb *.gltf)";
-const char* const kMeshFilter = "Meshes (*.obj *.glb *.gltf)";
-
-QAction* AddAction(QWidget* to, const QString& text, const QString& name, const QList<QKeySequence>& keys = {})
-{
-    auto* action = new QAction(text, to);
-    action->setObjectName(name);
-    action->setShortcuts(keys);
-    to->addAction(action);
-    return action;
-}
-
 } // namespace
 
 HostWindow::HostWindow(edhost::PluginModule* module, QWidget* parent)
-    : QMainWindow(parent), module_(module), viewport_(new ViewportWidget(this))
+    : QMainWindow(parent), module_(module), viewport_(new ViewportWidget(this)), history_(new SceneHistory(this)),
+      recording_(new RecordingState(this)),
+      runGuard_(new RunGuard(
+          *recording_, [this](const QString& doing) { return ConfirmDropRecording(doing); }, this))
 {
     setObjectName(QStringLiteral("HostWindow"));
-    setWindowTitle(QStringLiteral("Emberdrift host"));
+    setWindowTitle(QStringLiteral("Emberdrift host[*]"));
     setCentralWidget(viewport_);
-    tsxhost::SetMainViewWindow(this);
-    tsxhost::SetRefreshHook([this](tsxhost::Refresh kind) { OnHostRefresh(kind); });
+    BecomeMainView();
     BuildDocks();
+    BuildHistory();
     BuildToolBar();
     BuildMenus();
+    gestureHint_ = new QLabel(QString::fromUtf8(GestureHint()), this);
+    gestureHint_->setObjectName(QStringLiteral("GestureHint"));
+    gestureHint_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    gestureHint_->setContentsMargins(6, 0, 6, 0);
+    statusBar()->addPermanentWidget(gestureHint_);
     connect(viewport_, &ViewportWidget::SelectionChanged, this, &HostWindow::SelectionChanged);
     connect(viewport_, &ViewportWidget::DrawFailed, this, &HostWindow::ShowStatus);
-    connect(viewport_, &ViewportWidget::ObjectPlaced, this, [this](tsxHANDLE object) {
-        const TVec3f at = tsxhost::PlacementOf(object).location;
-        ShowStatus(tr("%1 at (%2, %3, %4)")
-                       .arg(QString::fromStdString(tsxhost::Name(object)))
-                       .arg(double(at.x), 0, 'f', 2)
-                       .arg(double(at.y), 0, 'f', 2)
-                       .arg(double(at.z), 0, 'f', 2));
+    connect(viewport_, &ViewportWidget::ObjectPlaced, this, &HostWindow::ObjectPlaced);
+    connect(recording_, &RecordingState::UnsavedChanged, this, &QWidget::setWindowModified);
+    connect(recording_, &RecordingState::RunEnded, this, [this] {
+        if (std::exchange(closeWhenRecordingEnds_, false))
+            QTimer::singleShot(0, this, [this] { close(); });
     });
     connect(&poll_, &QTimer::timeout, this, &HostWindow::SyncFromHost);
     poll_.start(kPollMs);
@@ -72,8 +69,16 @@ HostWindow::HostWindow(edhost::PluginModule* module, QWidget* parent)
 HostWindow::~HostWindow()
 {
     ReleaseModule();
-    tsxhost::SetRefreshHook({});
-    tsxhost::SetMainViewWindow(nullptr);
+    if (tsxGetMainViewHwnd() == static_cast<tsxHWND>(this)) {
+        tsxhost::SetRefreshHook({});
+        tsxhost::SetMainViewWindow(nullptr);
+    }
+}
+
+void HostWindow::BecomeMainView()
+{
+    tsxhost::SetMainViewWindow(this);
+    tsxhost::SetRefreshHook([this](tsxhost::Refresh kind) { OnHostRefresh(kind); });
 }
 
 void HostWindow::BuildDocks()
@@ -103,89 +108,16 @@ void HostWindow::BuildDocks()
     });
 }
 
-void HostWindow::BuildToolBar()
+// The objects there are when the window opens are the user's; the module
+// has made none yet.
+void HostWindow::BuildHistory()
 {
-    QToolBar* tools = addToolBar(tr("Tools"));
-    tools->setObjectName(QStringLiteral("ToolBar"));
-    tools->setMovable(false);
-    if (module_) {
-        toolButton_ = new edhost::TsxToolButton(*module_, tools);
-        toolButton_->setObjectName(QStringLiteral("ModuleToolButton"));
-        tools->addWidget(toolButton_);
-        connect(toolButton_, &QToolButton::clicked, this, [this] {
-            ShowStatus(tr("%1 is open: select and drag the emitter or a force's proxy to move it, also while it runs")
-                           .arg(QString::fromStdString(module_ ? module_->Description().name : std::string())));
-        });
-        tools->addSeparator();
-    }
-    struct Maker {
-        const char* text;
-        const char* name;
-        Primitive kind;
-    };
-    for (const Maker& m : {Maker{"Plane", "AddPlane", Primitive::Plane}, Maker{"Cube", "AddCube", Primitive::Cube},
-                           Maker{"Sphere", "AddSphere", Primitive::Sphere}}) {
-        QAction* add = AddAction(tools, tr(m.text), QString::fromLatin1(m.name));
-        add->setToolTip(tr("Add a %1 at the origin").arg(tr(m.text).toLower()));
-        const Primitive kind = m.kind;
-        connect(add, &QAction::triggered, this, [this, kind] { AddObject(kind); });
-    }
-    QAction* import = AddAction(tools, tr("Import..."), QStringLiteral("ImportMesh"));
-    import->setToolTip(tr("Import an OBJ or glTF mesh as one object"));
-    connect(import, &QAction::triggered, this, [this] {
-        const QString path = AskOpenPath(tr("Import mesh"), QString::fromLatin1(kMeshFilter));
-        if (!path.isEmpty())
-            ImportMeshFile(path);
-    });
-}
-
-void HostWindow::BuildMenus()
-{
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    connect(AddAction(file, tr("&Open Scene..."), QStringLiteral("OpenScene"), {QKeySequence::Open}),
-            &QAction::triggered, this, [this] {
-                const QString path = AskOpenPath(tr("Open scene"), QString::fromLatin1(kSceneFilter));
-                if (!path.isEmpty())
-                    OpenScene(path);
-            });
-    connect(AddAction(file, tr("&Import Mesh..."), QStringLiteral("ImportMeshMenu"), {QKeySequence(tr("Ctrl+I"))}),
-            &QAction::triggered, this, [this] {
-                const QString path = AskOpenPath(tr("Import mesh"), QString::fromLatin1(kMeshFilter));
-                if (!path.isEmpty())
-                    ImportMeshFile(path);
-            });
-    connect(AddAction(file, tr("&Save Scene..."), QStringLiteral("SaveScene"), {QKeySequence::Save}),
-            &QAction::triggered, this, [this] {
-                const QString path = AskSavePath(tr("Save scene"), QStringLiteral("scene.glb"));
-                if (!path.isEmpty())
-                    SaveScene(path);
-            });
-    connect(
-        AddAction(file, tr("&Export Recording..."), QStringLiteral("ExportRecording"), {QKeySequence(tr("Ctrl+E"))}),
-        &QAction::triggered, this, [this] {
-            const QString path = AskSavePath(tr("Export recording"), QStringLiteral("recording.glb"));
-            if (!path.isEmpty())
-                ExportRecording(path);
-        });
-    file->addSeparator();
-    connect(AddAction(file, tr("&Quit"), QStringLiteral("Quit"), {QKeySequence::Quit}), &QAction::triggered, this,
-            &QWidget::close);
-
-    // Delete and the framing keys are the viewport's own (see
-    // ViewportWidget::keyPressEvent); the menus only name them.
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    QAction* remove = AddAction(edit, tr("&Delete\tDel"), QStringLiteral("DeleteSelection"));
-    connect(remove, &QAction::triggered, this, &HostWindow::DeleteSelection);
-    connect(viewport_, &ViewportWidget::DeleteRequested, this, &HostWindow::DeleteSelection);
-
-    QMenu* create = menuBar()->addMenu(tr("&Create"));
-    for (QAction* add : findChild<QToolBar*>(QStringLiteral("ToolBar"))->actions())
-        if (add->objectName().startsWith(QLatin1String("Add")))
-            create->addAction(add);
-
-    QMenu* view = menuBar()->addMenu(tr("&View"));
-    QAction* frame = AddAction(view, tr("&Frame All\tF"), QStringLiteral("FrameAll"));
-    connect(frame, &QAction::triggered, viewport_, &ViewportWidget::FrameAll);
+    history_->AdoptExisting();
+    if (module_)
+        history_->SetModuleName(module_->Description().name);
+    materialEditor_->SetHistory(history_);
+    connect(history_, &SceneHistory::SelectRequested, viewport_, &ViewportWidget::Select);
+    connect(history_, &SceneHistory::Message, this, &HostWindow::ShowStatus);
 }
 
 QList<QWidget*> HostWindow::ToolWindows() const
@@ -212,9 +144,29 @@ void HostWindow::ReleaseModule()
 
 void HostWindow::closeEvent(QCloseEvent* event)
 {
+    if (recording_->Recording()) {
+        event->ignore();
+        StopRecordingAndClose();
+        return;
+    }
+    if (!ConfirmDropRecording(tr("quitting"))) {
+        event->ignore();
+        return;
+    }
     poll_.stop();
     ReleaseModule();
     QMainWindow::closeEvent(event);
+}
+
+// The recording ends inside Record's click, which is further down the
+// stack: closing waits for it to return, then asks.
+void HostWindow::StopRecordingAndClose()
+{
+    closeWhenRecordingEnds_ = true;
+    ShowStatus(tr("Stopping the recording before closing"));
+    for (QWidget* window : ToolWindows())
+        if (auto* stop = window->findChild<QAbstractButton*>(QString::fromLatin1(edhost::StopButton)))
+            stop->click();
 }
 
 void HostWindow::OnHostRefresh(tsxhost::Refresh kind)
@@ -222,6 +174,7 @@ void HostWindow::OnHostRefresh(tsxhost::Refresh kind)
     viewport_->RedrawNow();
     timeline_->SyncFromHost();
     materialEditor_->SyncFromHost();
+    recording_->Observe();
     emit HostRefreshed(kind);
 }
 
@@ -229,6 +182,7 @@ void HostWindow::SyncFromHost()
 {
     timeline_->SyncFromHost();
     materialEditor_->SyncFromHost();
+    recording_->Observe();
 }
 
 void HostWindow::ShowStatus(const QString& text)
@@ -253,74 +207,19 @@ void HostWindow::SelectionChanged(tsxHANDLE object)
         ShowStatus(tr("Nothing selected"));
         return;
     }
-    ShowStatus(tr("Selected %1: drag it or its arrows to move it, ctrl+drag moves it in the view plane, alt+drag "
-                  "turns it about z, Delete removes it")
+    ShowStatus(tr("Selected %1: drag it or its arrows to move it, alt+drag to turn it, Delete removes it")
                    .arg(QString::fromStdString(tsxhost::Name(object))));
 }
 
-void HostWindow::AddObject(Primitive kind)
+void HostWindow::ObjectPlaced(tsxHANDLE object, const tsxhost::Placement& before, bool turned)
 {
-    const CommandResult result = AddPrimitive(kind);
-    if (result.object)
-        viewport_->Select(result.object);
-    Report(result);
-}
-
-void HostWindow::DeleteSelection()
-{
-    const tsxHANDLE selected = tsxGetCurrentSelection();
-    viewport_->Select(0);
-    Report(DeleteObject(selected));
-}
-
-void HostWindow::ImportMeshFile(const QString& path)
-{
-    const CommandResult result = edgui::ImportMeshFile(path.toStdString());
-    if (result.object)
-        viewport_->Select(result.object);
-    Report(result);
-}
-
-// A scene file comes back as geometry: what the glTF keeps of the host's
-// objects (their names, materials, animation, one node each) is not read.
-void HostWindow::OpenScene(const QString& path)
-{
-    const QString lower = path.toLower();
-    if (!lower.endsWith(QLatin1String(".glb")) && !lower.endsWith(QLatin1String(".gltf"))) {
-        ShowStatus(tr("cannot open %1: a scene is a .glb or .gltf file").arg(path));
-        return;
-    }
-    CommandResult result = edgui::ImportMeshFile(path.toStdString());
-    if (result.object) {
-        viewport_->Select(result.object);
-        result.message = "Opened " + path.toStdString() + " as one object, " + tsxhost::Name(result.object) +
-                         " (object names, materials and animation are not read back)";
-    }
-    Report(result);
-}
-
-void HostWindow::SaveScene(const QString& path)
-{
-    Report(edgui::SaveScene(path.toStdString()));
-}
-
-void HostWindow::ExportRecording(const QString& path)
-{
-    const CommandResult result = edgui::ExportRecording(path.toStdString(), [this](double fraction) {
-        statusBar()->showMessage(tr("Exporting the recording: %1%").arg(int(fraction * 100.0)));
-        statusBar()->repaint();
-    });
-    Report(result);
-}
-
-QString HostWindow::AskOpenPath(const QString& caption, const QString& filter)
-{
-    return QFileDialog::getOpenFileName(this, caption, QString(), filter);
-}
-
-QString HostWindow::AskSavePath(const QString& caption, const QString& suggested)
-{
-    return QFileDialog::getSaveFileName(this, caption, suggested, QString::fromLatin1(kSceneFilter));
+    history_->Placed(object, before, turned);
+    const TVec3f at = tsxhost::PlacementOf(object).location;
+    ShowStatus(tr("%1 at (%2, %3, %4)")
+                   .arg(QString::fromStdString(tsxhost::Name(object)))
+                   .arg(double(at.x), 0, 'f', 2)
+                   .arg(double(at.y), 0, 'f', 2)
+                   .arg(double(at.z), 0, 'f', 2));
 }
 
 bool HostWindow::eventFilter(QObject* watched, QEvent* event)
@@ -333,8 +232,12 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event)
         watched->removeEventFilter(this);
         auto* window = qobject_cast<QWidget*>(watched);
         if (window != nullptr && window->isWindow() && window->parentWidget() == this &&
-            !qobject_cast<QDockWidget*>(window) && !qobject_cast<QMenu*>(window) && !qobject_cast<QDialog*>(window))
-            window->move(viewport_->mapToGlobal(QPoint(kToolWindowMargin, kToolWindowMargin + kTitleStripHeight)));
+            !qobject_cast<QDockWidget*>(window) && !qobject_cast<QMenu*>(window) && !qobject_cast<QDialog*>(window)) {
+            FrameToolWindow(window,
+                            viewport_->mapToGlobal(QPoint(kToolWindowMargin, kToolWindowMargin + kTitleStripHeight)));
+            recording_->Watch(window);
+            runGuard_->Guard(window);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

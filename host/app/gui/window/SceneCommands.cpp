@@ -4,6 +4,8 @@
 #include "MeshImport.h"
 #include "TsxHost.h"
 
+#include <filesystem>
+
 namespace edgui {
 
 namespace {
@@ -47,17 +49,6 @@ CommandResult AddPrimitive(Primitive kind)
     return {true, "Added " + tsxhost::Name(object), object};
 }
 
-CommandResult DeleteObject(tsxHANDLE object)
-{
-    if (object == 0 || !tsxhost::IsLive(object))
-        return Failed("Nothing is selected to delete");
-    const std::string name = tsxhost::Name(object);
-    tsxSobjDelete(object);
-    if (tsxhost::IsLive(object))
-        return Failed("The host kept " + name);
-    return {true, "Deleted " + name, 0};
-}
-
 CommandResult ImportMeshFile(const std::string& path)
 {
     std::string error;
@@ -77,14 +68,21 @@ CommandResult SaveScene(const std::string& path)
     return {true, "Saved the scene to " + path, 0};
 }
 
-CommandResult ExportRecording(const std::string& path, std::function<void(double)> progress)
+std::string RecordingPath(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name.empty() || name.find('.') != std::string::npos ? path : path + ".glb";
+}
+
+CommandResult SaveRecording(const std::string& path, std::function<void(double)> progress)
 {
     if (tsxhost::LastKeyFrame() < 0)
-        return Failed("There is no recording to export: press Record in the tool window first");
+        return Failed("There is no recording to save: press Record in the tool window first");
+    const std::string file = RecordingPath(path);
     std::string error;
-    if (!ExportGltf(path, ExportOptions{}, error, std::move(progress)))
+    if (!ExportGltf(file, ExportOptions{}, error, std::move(progress)))
         return Failed(error);
-    return {true, "Exported the recording (frames 0 to " + std::to_string(tsxhost::LastKeyFrame()) + ") to " + path, 0};
+    return {true, "Saved the recording (frames 0 to " + std::to_string(tsxhost::LastKeyFrame()) + ") to " + file, 0};
 }
 
 } // namespace edgui

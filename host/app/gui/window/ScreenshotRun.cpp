@@ -1,5 +1,6 @@
 #include "ScreenshotRun.h"
 
+#include "CommandLine.h"
 #include "GuiScenario.h"
 #include "HostWindow.h"
 #include "PngWriter.h"
@@ -94,8 +95,13 @@ bool ScreenshotRun::Shoot()
 {
     const QImage picture = PictureOfWindows(&window_, window_.ToolWindows());
     std::string error;
-    if (picture.isNull() || !WritePngAtomically(picture, options_.screenshot, error))
-        return Fail(picture.isNull() ? "the window gave no picture" : error);
+    if (picture.isNull())
+        return Fail("the window gave no picture");
+    if (!WritePngAtomically(picture, options_.screenshot, error)) {
+        Fail(error);
+        result_ = edhost::ExitUsage; // an output that cannot be written
+        return false;
+    }
     result_ = 0;
     return true;
 }

@@ -1,7 +1,9 @@
 #include "PngWriter.h"
 
-#include <QSaveFile>
-#include <QString>
+#include "OutputFile.h"
+
+#include <QBuffer>
+#include <QByteArray>
 
 bool WritePngAtomically(const QImage& image, const std::string& path, std::string& error)
 {
@@ -9,20 +11,25 @@ bool WritePngAtomically(const QImage& image, const std::string& path, std::strin
         error = "no picture to write to " + path;
         return false;
     }
-    QSaveFile file(QString::fromStdString(path));
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = "cannot write " + path + ": " + file.errorString().toStdString();
-        return false;
-    }
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
+    // Encoded in memory first, then written as every output is (see
+    // OutputFile): a file that cannot take the bytes (a full disk) is one
+    // failed write with its reason, not a message of the PNG library's own.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
         error = "cannot encode the picture as PNG for " + path;
         return false;
     }
-    if (!file.commit()) {
-        error = "cannot write " + path + ": " + file.errorString().toStdString();
+    edexport::OutputPath out;
+    edexport::OutputFile file;
+    if (!edexport::ResolveOutputPath(path, out, error) || !file.OpenTemporary(out, error))
         return false;
-    }
-    return true;
+    file.Sink().Write(png.constData(), std::size_t(png.size()));
+    if (!file.Close(error))
+        return false;
+    edexport::BeginCommit();
+    const bool placed = file.PutInPlace(error);
+    edexport::EndCommit(placed);
+    return placed;
 }

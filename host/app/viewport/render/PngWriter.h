@@ -7,5 +7,7 @@
 #include <string>
 
 // Writes to a temporary file in the same folder, then renames it over
-// `path`. False, with `error` set and no temporary file left, on failure.
+// `path`, as host/export's OutputFile writes every output. False, with
+// `error` set ("cannot write 'PATH': No space left on device") and no
+// temporary file left, on failure.
 bool WritePngAtomically(const QImage& image, const std::string& path, std::string& error);
