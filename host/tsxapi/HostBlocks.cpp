@@ -6,6 +6,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TSXHOST_ASAN 1
@@ -62,11 +63,26 @@ std::size_t WholePages(std::size_t bytes, std::size_t page)
     return (bytes + page - 1) / page * page;
 }
 
+// The run wanted: under a limit on the address space (RLIMIT_AS) a quarter
+// of it at most, since the reservation counts against that limit although
+// none of it is in use, and the rest of the process (threads' stacks and
+// malloc's arenas) needs room there too.
+std::size_t WantedRun()
+{
+    rlimit space{};
+    if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY)
+        return kWantedRun;
+    std::size_t run = kWantedRun;
+    while (run > kSmallestRun && run > space.rlim_cur / 4)
+        run /= 2;
+    return run;
+}
+
 } // namespace
 
 HostBlocks::HostBlocks()
 {
-    for (std::size_t size = kWantedRun; size >= kSmallestRun; size /= 2) {
+    for (std::size_t size = WantedRun(); size >= kSmallestRun; size /= 2) {
         void* run = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (run != MAP_FAILED) {
             base_ = reinterpret_cast<std::uintptr_t>(run);
