@@ -9,6 +9,9 @@
 
 class TFuzzyLabel : public TKnobLabel {
     Q_OBJECT
+    // The words of the two ends, for the host's list of the controls.
+    Q_PROPERTY(QString MinString READ MinString)
+    Q_PROPERTY(QString MaxString READ MaxString)
 public:
     explicit TFuzzyLabel(QWidget* parent = nullptr);
 

@@ -42,6 +42,11 @@ class TKnob : public QWidget {
     // the way a script of the component library would.
     Q_PROPERTY(float Value READ Value WRITE setValue)
     Q_PROPERTY(int Position READ Position WRITE setPosition)
+    // Its range and step, for the host's list of the controls.
+    Q_PROPERTY(int Min READ Min)
+    Q_PROPERTY(int Max READ Max)
+    Q_PROPERTY(int Multiplier READ Multiplier)
+    Q_PROPERTY(int Divider READ Divider)
 public:
     explicit TKnob(QWidget* parent = nullptr);
     ~TKnob() override;

@@ -125,6 +125,15 @@ const FIGURES = [
     max,
   })),
   {
+    what: 'movie: record --movie, whole process on 2 cores',
+    size: 'cli-10k scenario, 300 frames, 1280 × 720 MP4',
+    program: 'bench-movie',
+    run: 'BM_MovieMp4TwoCores',
+    field: 'real_time',
+    unit: 's',
+    max: 30,
+  },
+  {
     what: 'web page: load to first frame',
     size: 'default recording, headless Chromium',
     program: 'bench-web',

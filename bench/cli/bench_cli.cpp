@@ -5,59 +5,30 @@
 // own accounting of the finished child), the file's size and its bytes per
 // live particle-frame (a frame in which a particle is shown, counted from
 // the host's own keys, which one untimed run dumps with --dump-keys).
+#include "WholeProcess.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-struct Run {
-    bool ok = false;
-    double seconds = 0;
-    double peakMiB = 0;
-};
-
-Run Record(const std::string& output, const std::string& keysDump = "")
+ProcessRun Record(const std::string& output, const std::string& keysDump = "")
 {
     std::vector<std::string> words = {EMBERDRIFT_HOST, "record", "--scenario", CLI_SCENARIO, "-o", output, "--quiet"};
     if (!keysDump.empty()) {
         words.push_back("--dump-keys");
         words.push_back(keysDump);
     }
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    Run run;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) != 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&files);
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
-    return run;
+    return RunWholeProcess(std::move(words));
 }
 
 // Frames 0 to frames - 1 in which each object is shown, after its keys.
@@ -100,7 +71,7 @@ void BM_CliRecord10k(benchmark::State& state)
             liveFrames = LiveParticleFrames(dump);
         std::remove(dump.c_str());
     }
-    Run run;
+    ProcessRun run;
     for (auto _ : state) {
         run = Record(output);
         if (!run.ok) {

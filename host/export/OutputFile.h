@@ -31,6 +31,10 @@ public:
     ByteSink& Sink() { return sink_; }
     // The file's own name within the folder (for a unique file, its new name).
     std::string Name() const;
+    // The file as it is written now (the temporary until it is put in
+    // place), for a writer that opens it by name itself once it is closed
+    // here, as FFmpeg's muxers do.
+    const std::string& Path() const { return path_; }
 
     // Writes what is left and closes; false with the reason.
     bool Close(std::string& error);

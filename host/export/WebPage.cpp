@@ -2,17 +2,16 @@
 
 #include "OutputFile.h"
 #include "OutputPath.h"
-#include "StopSignals.h"
 #include "Base64.h"
+#include "MemoryBudget.h"
+#include "MeshFile.h"
+#include "StopSignals.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <vector>
 
 namespace edexport {
 
@@ -26,37 +25,27 @@ constexpr std::size_t kPartBytes = 6u << 20;
 constexpr std::uint32_t kGlbMagic = 0x46546c67; // "glTF"
 constexpr std::uint32_t kChunkJson = 0x4e4f534a; // "JSON"
 
-std::uint32_t ReadU32(const std::vector<std::uint8_t>& bytes, std::size_t at)
+std::uint32_t ReadU32(const std::string& bytes, std::size_t at)
 {
-    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
-           std::uint32_t(bytes[at + 3]) << 24;
+    const auto byte = [&bytes](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(bytes[i])); };
+    return byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24;
 }
 
-bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
+// The glb as the importer reads files: a regular file only, opened without
+// blocking (a FIFO or a device such as /dev/zero would never end), and no
+// larger than the memory free for it and the page's parts.
+bool ReadWhole(const std::string& path, std::string& bytes, std::string& error)
 {
-    const auto cannotRead = [&](int code) {
-        error = "cannot read " + path + ": " + std::strerror(code);
-        return false;
-    };
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        return cannotRead(errno);
-    bytes.clear();
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (got < sizeof buffer)
-            break;
-    }
-    if (std::ferror(file.get()))
-        return cannotRead(errno);
-    return true;
+    std::string reason;
+    if (ReadMeshFile(path, FreeMemoryBytes(), 2, bytes, reason))
+        return true;
+    error = "cannot read " + path + ": " + reason;
+    return false;
 }
 
 // A glTF 2.0 binary file: its header, a length that matches the file, and a
 // JSON chunk first. What is inside the JSON is the player's to judge.
-bool CheckGlb(const std::vector<std::uint8_t>& bytes, const std::string& path, std::string& error)
+bool CheckGlb(const std::string& bytes, const std::string& path, std::string& error)
 {
     if (bytes.size() < 12 || ReadU32(bytes, 0) != kGlbMagic) {
         error = path + " is not a glb file (a binary glTF 2.0 recording)";
@@ -197,14 +186,14 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
-bool PutGlbParts(PageWriter& page, const std::vector<std::uint8_t>& glb, const std::function<void(double)>& progress)
+bool PutGlbParts(PageWriter& page, const std::string& glb, const std::function<void(double)>& progress)
 {
     std::string encoded;
     for (std::size_t at = 0; at < glb.size(); at += kPartBytes) {
         const std::size_t count = std::min(kPartBytes, glb.size() - at);
         encoded.clear();
         Base64Encoder encoder;
-        encoder.Add(glb.data() + at, count, encoded);
+        encoder.Add(reinterpret_cast<const std::uint8_t*>(glb.data()) + at, count, encoded);
         encoder.Finish(encoded);
         if (!page.Put("<script class=\"emberdrift-glb\" type=\"application/octet-stream\">") || !page.Put(encoded) ||
             !page.Put("</script>\n"))
@@ -218,10 +207,11 @@ bool PutGlbParts(PageWriter& page, const std::vector<std::uint8_t>& glb, const s
 } // namespace
 
 bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, std::string_view player,
-                  WebPageResult& result, std::string& error, const std::function<void(double)>& progress)
+                  WebPageResult& result, std::string& error, const std::function<void(double)>& progress,
+                  const std::string& name)
 {
     result = {};
-    std::vector<std::uint8_t> glb;
+    std::string glb;
     if (!CheckPagePath(htmlPath, glbPath, error) || !ReadWhole(glbPath, glb, error) || !CheckGlb(glb, glbPath, error))
         return false;
     OutputPath out;
@@ -229,7 +219,7 @@ bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, std::
     if (!ResolveOutputPath(htmlPath, out, error) || !file.OpenTemporary(out, error))
         return false;
     PageWriter page(file);
-    page.Put(PageHead(FileNameOf(glbPath), glb.size()));
+    page.Put(PageHead(name.empty() ? FileNameOf(glbPath) : name, glb.size()));
     PutGlbParts(page, glb, progress);
     page.Put("<script>");
     page.Put(ScriptBody(player));
@@ -251,9 +241,9 @@ bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, std::
 }
 
 bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, WebPageResult& result, std::string& error,
-                  const std::function<void(double)>& progress)
+                  const std::function<void(double)>& progress, const std::string& name)
 {
-    return WriteWebPage(glbPath, htmlPath, BuiltInPlayer(), result, error, progress);
+    return WriteWebPage(glbPath, htmlPath, BuiltInPlayer(), result, error, progress, name);
 }
 
 } // namespace edexport

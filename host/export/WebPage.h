@@ -34,13 +34,16 @@ std::string_view BuiltInPlayer();
 // Writes the page of `glbPath` to `htmlPath` with the player script
 // `player`. On failure returns false with one message in `error` naming the
 // file at fault, and leaves no file behind (an older page stays as it was).
-// `progress` receives the fraction written, from 0 to 1.
+// `progress` receives the fraction written, from 0 to 1. `name` is the
+// recording's name in the page (its title, the player's `name`); empty: the
+// glb's file name.
 bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, std::string_view player,
                   WebPageResult& result, std::string& error,
-                  const std::function<void(double)>& progress = {});
+                  const std::function<void(double)>& progress = {}, const std::string& name = {});
 
 // The same with the built-in player.
 bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, WebPageResult& result,
-                  std::string& error, const std::function<void(double)>& progress = {});
+                  std::string& error, const std::function<void(double)>& progress = {},
+                  const std::string& name = {});
 
 } // namespace edexport

@@ -9,6 +9,7 @@
 #include "HeadlessCommands.h"
 #include "HeadlessTestSupport.h"
 #include "InfoCommand.h"
+#include "ViewCommand.h"
 
 #include <QProcessEnvironment>
 
@@ -31,8 +32,7 @@ bool Log(Taken& taken, const char* name, const std::string& value)
 }
 
 const OptionTable<Taken> Table = {
-    {{"FILE", "", "", "an operand"},
-     [](Taken& t, const std::string& v, std::string&) { return Log(t, "FILE", v); }},
+    {{"FILE", "", "", "an operand"}, [](Taken& t, const std::string& v, std::string&) { return Log(t, "FILE", v); }},
     {{"-o, --output", "OUT", "", "where it goes", Presence::Required},
      [](Taken& t, const std::string& v, std::string&) { return Log(t, "-o", v); }},
     {{"--count", "N", "3", "how many"},
@@ -45,7 +45,8 @@ const OptionTable<Taken> Table = {
      }},
     {{"--set", "K=V", "", "a setting", Presence::Repeated},
      [](Taken& t, const std::string& v, std::string&) { return Log(t, "--set", v); }},
-    {{"--quiet", "", "", "a switch"}, [](Taken& t, const std::string& v, std::string&) { return Log(t, "--quiet", v); }},
+    {{"--quiet", "", "", "a switch"},
+     [](Taken& t, const std::string& v, std::string&) { return Log(t, "--quiet", v); }},
 };
 
 TEST(CommandOptions, TheReaderTakesWhatTheTableDeclaresInTheOrderGiven)
@@ -165,7 +166,7 @@ Arguments Words(const std::string& line)
 TEST(CommandHelp, EveryCommandTellsWhatItDoesItsOptionsAndAnExample)
 {
     const std::vector<const CommandInfo*> commands = {&RecordInfo(), &PreviewInfo(), &edgui::GuiInfo(), &InfoInfo(),
-                                                      &PanelInfo()};
+                                                      &PanelInfo(),  &ViewInfo()};
     for (const CommandInfo* command : commands) {
         for (const char* flag : {"--help", "-h"}) {
             SCOPED_TRACE(std::string(command->name) + " " + flag);
@@ -180,8 +181,7 @@ TEST(CommandHelp, EveryCommandTellsWhatItDoesItsOptionsAndAnExample)
                           std::string::npos)
                     << name;
                 if (row.fallback[0] != '\0') {
-                    EXPECT_NE(run.out.find(std::string("(default: ") + row.fallback + ")"), std::string::npos)
-                        << name;
+                    EXPECT_NE(run.out.find(std::string("(default: ") + row.fallback + ")"), std::string::npos) << name;
                 }
             }
             EXPECT_NE(run.out.find("\nexample:\n  ./emberdrift " + std::string(command->example) + "\n"),
@@ -212,6 +212,40 @@ TEST(CommandHelp, AWrongCommandLineIsFollowedByTheUsageLineUnderTheScriptsName)
               "record: unknown option '--speed'\n"
               "usage: ./emberdrift record [OPTIONS] -o OUT.glb|OUT.gltf  (./emberdrift record --help tells more)\n");
     EXPECT_EQ(host.readAllStandardOutput().toStdString(), "");
+}
+
+// The script's own commands answer --help themselves, without building,
+// and leave the runners' own help behind "--".
+TEST(CommandHelp, TheScriptAnswersForTestAndBenchItself)
+{
+    const auto script = [](const QStringList& args) {
+        QProcess run;
+        run.start(QStringLiteral("bash"), QStringList{QStringLiteral(EMBERDRIFT_SOURCE_DIR "/emberdrift")} + args);
+        run.waitForFinished(60000);
+        return HostRun{run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1,
+                       run.readAllStandardOutput().toStdString(), run.readAllStandardError().toStdString()};
+    };
+    const struct {
+        QStringList args;
+        std::vector<std::string> tells;
+    } cases[] = {
+        {{"test", "--help"},
+         {"-L soak", "EMBERDRIFT_SANITIZED=0", "EMBERDRIFT_FUZZ_SECONDS=N", "EMBERDRIFT_JOBS=N", "test -- --help",
+          "example:"}},
+        {{"bench", "-h"}, {"--benchmark_filter=REGEX", "bench -- --help", "five times", "example:"}},
+        {{"build", "--help"}, {"EMBERDRIFT_BUILD", "EMBERDRIFT_JOBS", "example:"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const HostRun run = script(c.args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::string command = c.args.front().toStdString();
+        EXPECT_NE(run.out.find("emberdrift " + command), std::string::npos) << run.out;
+        for (const std::string& told : c.tells)
+            EXPECT_NE(run.out.find(told), std::string::npos) << told;
+        EXPECT_EQ(script({QStringLiteral("help"), c.args.front()}).out, run.out);
+    }
 }
 
 } // namespace

@@ -22,6 +22,20 @@ constexpr char ShatterInRecording[] = R"json({
 }
 )json";
 
+// A name the window does not use: the message suggests the one it shows.
+constexpr char MistypedSetting[] = R"json({
+  "settings": {
+    "Density": 2
+  }
+}
+)json";
+
+// Nothing would stop the shatter's own preview before the run.
+constexpr char ShatterBeforeTheRun[] = R"json({
+  "actions": [{"frame": 0, "click": "Shatter"}]
+}
+)json";
+
 // Fine until frame 2, when the setting cannot be made.
 constexpr char LateFault[] = R"json({
   "actions": [
@@ -43,6 +57,8 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
     const QString late = QString::fromStdString(WriteText(dir, "late.json", LateFault));
     const QString shatter = QString::fromStdString(WriteText(dir, "shatter.json", ShatterInRecording));
     const QString notes = QString::fromStdString(WriteText(dir, "notes.txt", "not a module\n"));
+    const QString mistyped = QString::fromStdString(WriteText(dir, "mistyped.json", MistypedSetting));
+    const QString early = QString::fromStdString(WriteText(dir, "early.json", ShatterBeforeTheRun));
     const QString out = dir.filePath(QStringLiteral("out.glb"));
     const QString pictures = dir.filePath(QStringLiteral("pictures"));
     const QStringList record = {QStringLiteral("record"), QStringLiteral("--frames"), QStringLiteral("4"),
@@ -53,7 +69,20 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
 
     const BadInput cases[] = {
         {"an unknown control", record + QStringList{"--set", "GravityKnb=0.5"},
-         "record: --set GravityKnb=0.5: no control named 'GravityKnb' in the tool window"},
+         "record: --set GravityKnb=0.5: no control named 'GravityKnb' in the tool window; did you mean GravityKnob "
+         "(Forces \u25B8 Gravity)?"},
+        {"a part of a name", record + QStringList{"--set", "Rate=2"},
+         "record: --set Rate=2: no control named 'Rate' in the tool window; did you mean RateKnob (Flow \u25B8 "
+         "Density)?"},
+        {"a label instead of a name, in a scenario", record + QStringList{"--scenario", mistyped},
+         "record: " + mistyped.toStdString() +
+             ":3: settings.Density: no control named 'Density' in the tool window; did you mean RateKnob (Flow "
+             "\u25B8 Density) or Knob1 (Flow \u25B8 Density \u25B8 Jitter)?"},
+        {"a name two controls share", record + QStringList{"--set", "Knob2=3"},
+         "record: --set Knob2=3: 'Knob2' names 2 controls: say which, as one of GroupBox4/Knob2 (Properties \u25B8 "
+         "Mass \u25B8 Jitter), LifeSpanGroup/Knob2 (Flow \u25B8 Life Span \u25B8 Jitter)"},
+        {"a control the window never shows", record + QStringList{"--set", "Knob4=0.5"},
+         "record: --set Knob4=0.5: Knob4 is hidden: the tool window never shows it"},
         {"an unknown option", record + QStringList{"--speed", "2"}, "record: unknown option '--speed'"},
         {"a value beyond a knob's range", record + QStringList{"--set", "FocusKnob=20"},
          "record: --set FocusKnob=20: FocusKnob cannot take 20: it goes to 0.99"},
@@ -76,8 +105,15 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
          "record: cannot load module '" + notes.toStdString() + "': not a loadable module"},
         {"a setting that fails between frames", record + QStringList{"--scenario", late},
          "record: " + late.toStdString() + ":3: actions[0].set.RedTrack0: RedTrack0 takes a whole number"},
+        {"a run that fails between frames while it writes its movie and sheet",
+         record + QStringList{"--scenario", late, "--movie", dir.filePath("run.mp4"), "--contact-sheet",
+                              dir.filePath("sheet.png"), "--html", dir.filePath("run.html")},
+         "record: " + late.toStdString() + ":3: actions[0].set.RedTrack0: RedTrack0 takes a whole number"},
         {"a shatter in a recording", record + QStringList{"--scenario", shatter},
          "record: " + shatter.toStdString() + ":2: actions[0].click: Shatter runs a preview of its own"},
+        {"a shatter before the preview runs", preview + QStringList{"--scenario", early},
+         "preview: " + early.toStdString() + ":2: actions[0].click: Shatter runs a preview of its own: click it at "
+                                             "frame 1 or later"},
         {"a contact sheet that is no PNG", record + QStringList{"--contact-sheet", dir.filePath("sheet.jpg")},
          "record: --contact-sheet writes a PNG picture: the file name must end in .png, not '" + folder + "/sheet.jpg'"},
         {"a contact sheet in a folder that is missing", record + QStringList{"--contact-sheet", notes + "/sheet.png"},
@@ -87,7 +123,23 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
         {"a picture past the run's end", record + QStringList{"--picture", dir.filePath("p.png"), "--picture-at", "4"},
          "record: --picture-at 4 is past the run's last frame, 3"},
         {"a preview with nothing to write", {"preview", "--frames", "4"},
-         "preview: nothing to write: give --png DIR, --contact-sheet FILE.png or --picture FILE.png"},
+         "preview: nothing to write: give --png DIR, --movie FILE, --contact-sheet FILE.png or --picture FILE.png"},
+        {"a movie of no known kind", record + QStringList{"--movie", dir.filePath("run.avi")},
+         "record: --movie writes .mp4, .webm or .gif, not '" + folder + "/run.avi'"},
+        {"a movie size that is not even", record + QStringList{"--movie", dir.filePath("run.mp4"), "--movie-size", "641x360"},
+         "record: --movie-size 641x360: the width and the height must be even"},
+        {"a movie size too large", record + QStringList{"--movie-size", "8192x4320", "--movie", dir.filePath("run.gif")},
+         "record: --movie-size 8192x4320 is too large: at most 4096 pixels a side"},
+        {"a movie size that is no size", record + QStringList{"--movie-size", "720p"},
+         "record: --movie-size takes WIDTHxHEIGHT in pixels, as 1280x720, not '720p'"},
+        {"a movie in a folder that is missing", record + QStringList{"--movie", notes + "/run.webm"},
+         "record: cannot write '" + notes.toStdString() + "/run.webm': no folder"},
+        {"a movie into a folder", {"preview", "--frames", "4", "--movie", dir.filePath("a.mp4/")},
+         "preview: --movie writes .mp4, .webm or .gif, not '"},
+        {"a web page that is no page", record + QStringList{"--html", dir.filePath("page.txt")},
+         "record: cannot write '" + folder + "/page.txt': a web page must end in .html or .htm"},
+        {"a web page in a folder that is missing", record + QStringList{"--html", notes + "/page.html"},
+         "record: cannot write '" + notes.toStdString() + "/page.html': no folder"},
         {"a preview whose setting fails between frames", preview + QStringList{"--scenario", late},
          "preview: " + late.toStdString() + ":3: actions[0].set.RedTrack0: RedTrack0 takes a whole number"},
     };
@@ -100,8 +152,19 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
         EXPECT_EQ(lines[0].rfind(bad.message, 0), 0u) << lines[0];
         // Only a wrong command line is followed by its usage.
         EXPECT_TRUE(lines.size() == 1 || (lines.size() == 2 && lines[1].rfind("usage: ", 0) == 0)) << run.err;
-        EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"late.json", "notes.txt", "shatter.json", "wrong.json"}));
+        EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"early.json", "late.json", "mistyped.json", "notes.txt",
+                                                          "shatter.json", "wrong.json"}));
     }
+}
+
+// A name like no control's gets no guess.
+TEST(HeadlessBadInput, ANameLikeNoControlsIsToldSoWithoutAGuess)
+{
+    QTemporaryDir dir;
+    const HostRun run = RunHost({"record", "--set", "Zzyzx=1", "-o", dir.filePath(QStringLiteral("out.glb"))});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "record: --set Zzyzx=1: no control named 'Zzyzx' in the tool window\n");
+    EXPECT_TRUE(FilesIn(dir).empty());
 }
 
 } // namespace

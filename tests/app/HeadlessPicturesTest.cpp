@@ -31,7 +31,7 @@ TEST(HeadlessPictures, TheSheetAndThePictureAreThePreviewsOwnFrames)
                                  "--contact-sheet", sheetPath, "--sheet-frames", "5", "--picture", picturePath,
                                  "--picture-at", "7"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.err.find("; wrote 21 pictures to " + frames.toStdString() + ", '" + sheetPath.toStdString() +
+    EXPECT_NE(run.err.find("; wrote 21 pictures to '" + frames.toStdString() + "', '" + sheetPath.toStdString() +
                            "', '" + picturePath.toStdString() + "'\n"),
               std::string::npos)
         << run.err;
@@ -52,6 +52,38 @@ TEST(HeadlessPictures, TheSheetAndThePictureAreThePreviewsOwnFrames)
     const QImage picture(picturePath);
     EXPECT_EQ(picture.size(), QSize(160, 120));
     EXPECT_EQ(picture, QImage(folder.filePath(QStringLiteral("frame-0007.png"))));
+}
+
+// --clean: the particles and nothing of the viewport's or the tool's own
+// (no grid, no axes, no emitter, no force proxies), seen from where the
+// picture without it is seen.
+TEST(HeadlessPictures, ACleanPictureShowsOnlyTheParticles)
+{
+    QTemporaryDir dir;
+    const QString scenario = QString::fromStdString(WriteText(dir, "magenta.json", Magenta));
+    const auto isMagenta = [](QColor c) { return c.green() < 40 && c.red() > 60 && std::abs(c.red() - c.blue()) < 30; };
+    const QColor background(51, 56, 64);
+    int other[2] = {};
+    int magenta[2] = {};
+    for (const bool clean : {false, true}) {
+        const QString picture = dir.filePath(clean ? QStringLiteral("clean.png") : QStringLiteral("full.png"));
+        QStringList args = {"preview", "--quiet", "--scenario", scenario, "--frames", "12", "--picture", picture};
+        if (clean)
+            args << "--clean";
+        const HostRun run = RunHost(args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const QImage image(picture);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                magenta[clean] += isMagenta(c) ? 1 : 0;
+                other[clean] += !isMagenta(c) && c != background ? 1 : 0;
+            }
+    }
+    EXPECT_GT(other[0], 500) << "the grid, the axes, the emitter and the proxies";
+    EXPECT_EQ(other[1], 0);
+    EXPECT_GE(magenta[1], magenta[0]) << "the particles, where nothing stands in front of them any more";
+    EXPECT_GT(magenta[1], 20);
 }
 
 } // namespace

@@ -119,7 +119,8 @@ TEST(HeadlessRecord, PlainRunGivesAValidFileWithTheHostsKeysFrameByFrame)
     // Standard error is no terminal here: no bar, the summary line alone.
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), 1u) << run.err;
-    EXPECT_EQ(lines[0].rfind("record: 12 frames in ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("record: 12 frames (0.4 s at 30 fps) in ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" s; wrote '" + glb + "' ("), std::string::npos) << lines[0];
 
     tinygltf::Model model;
     std::string error;

@@ -1,7 +1,9 @@
 // The pictures of a recording are the host scene as it stands between
 // frames: the picture of frame F, drawn while the run went, is the one the
-// renderer draws once the host is put back to frame F by its keys.
+// renderer draws once the host is put back to frame F by its keys; and so
+// is frame F of the movie of that run, read back through FFmpeg.
 #include "HeadlessRunner.h"
+#include "MovieReader.h"
 #include "OffscreenGL.h"
 #include "TsxHost.h"
 #include "ViewportRenderer.h"
@@ -41,7 +43,7 @@ QImage RendererPicture(int frame, int width, int height)
     return image;
 }
 
-TEST(RecordPictures, APictureOfARecordingIsTheSceneAtThatFrame)
+TEST(RecordPictures, ThePicturesAndTheMovieOfARecordingAreTheSceneAtTheirFrames)
 {
     QTemporaryDir dir;
     edhost::HeadlessOptions options;
@@ -50,14 +52,30 @@ TEST(RecordPictures, APictureOfARecordingIsTheSceneAtThatFrame)
     options.output = dir.filePath(QStringLiteral("embers.glb")).toStdString();
     options.picture = dir.filePath(QStringLiteral("frame-30.png")).toStdString();
     options.pictureAt = 30;
+    options.movie = dir.filePath(QStringLiteral("embers.mp4")).toStdString();
+    options.movieWidth = 320;
+    options.movieHeight = 240;
     options.quiet = true;
     std::ostringstream out, err;
     ASSERT_EQ(edhost::RunHeadless(options, out, err), 0) << err.str();
+
     const QImage picture(QString::fromStdString(options.picture));
     ASSERT_EQ(picture.size(), QSize(320, 240));
     const QImage drawn = RendererPicture(30, 320, 240);
     EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
-    EXPECT_NE(drawn, RendererPicture(20, 320, 240)) << "the frames must differ";
+
+    // The scenario's 48 frames; the middle one, and one early on.
+    const MovieFacts movie = ReadMovie(options.movie, {10, 24});
+    ASSERT_EQ(movie.error, "");
+    EXPECT_EQ(movie.frames, 48);
+    for (const int frame : {10, 24}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const QImage expected = RendererPicture(frame, 320, 240);
+        ASSERT_EQ(movie.pictures.at(frame).size(), expected.size());
+        EXPECT_GE(Psnr(movie.pictures.at(frame), expected), 30.0);
+        EXPECT_LT(Psnr(movie.pictures.at(frame), RendererPicture(frame + 6, 320, 240)), 30.0)
+            << "a frame six later must not pass for it";
+    }
     tsxhost::ResetScene();
 }
 

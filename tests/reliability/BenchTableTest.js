@@ -43,6 +43,9 @@ function goodReports() {
     ['bench-web', [{ name: 'BM_WebPageFirstFrame/iterations:1/manual_time',
                      run_name: 'BM_WebPageFirstFrame/iterations:1/manual_time', run_type: 'iteration',
                      real_time: 1400, time_unit: 'ms', page_MB: 7.9 }]],
+    ['bench-movie', [{ name: 'BM_MovieMp4TwoCores/iterations:1/manual_time',
+                       run_name: 'BM_MovieMp4TwoCores/iterations:1/manual_time', run_type: 'iteration',
+                       real_time: 12000, time_unit: 'ms', movie_MB: 1.3, peak_rss_MiB: 340 }]],
     ['bench-metaball', [300, 800].map((count) => ({ name: `BM_MetaballFountain/primitives:${count}`,
                           run_name: `BM_MetaballFountain/primitives:${count}`, run_type: 'iteration',
                           real_time: count / 50, time_unit: 'ms' }))],
@@ -69,6 +72,7 @@ test('every figure within its budget is ok', () => {
   assert.deepStrictEqual(rowOf(text, 'host memory', '10,000').slice(2), ['315', 'MB', '≤ 400', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'pool build', '10,000').slice(2), ['0.5', 'µs/particle', '≤ 2', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'web page', 'default').slice(2), ['1.4', 's', '≤ 3', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'movie: record --movie', 'cli-10k').slice(2), ['12', 's', '≤ 30', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'metaballs polygonised', '800 primitives').slice(2), ['16', 'ms', '≤ 20', 'ok']);
 });
 

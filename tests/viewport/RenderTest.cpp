@@ -137,6 +137,26 @@ TEST_F(RenderTest, BackgroundGridAndAxesAreDrawn)
     }
 }
 
+// A picture of the content alone: no grid, no axes, and none of what the
+// caller leaves out; what stays is drawn as it was.
+TEST_F(RenderTest, SceneryCanLeaveOutTheGuidesAndChosenObjects)
+{
+    TestScene scene;
+    scene.Build(false);
+    const QImage full = Render();
+    const tsxHANDLE sphere = tsxhost::Objects()[1];
+    renderer.SetScenery({false, [sphere](tsxHANDLE h) { return h == sphere; }});
+    const QImage bare = Render();
+    for (int y = 0; y < bare.height(); ++y)
+        for (int x = 0; x < bare.width(); ++x)
+            ASSERT_FALSE(NearColor(bare.pixel(x, y), Rgb(kGridColor), 4)) << "a grid line at " << x << "," << y;
+    EXPECT_TRUE(NearColor(CentreOf(bare, scene.sphere), Rgb(kBackgroundColor), 0));
+    EXPECT_EQ(CentreOf(bare, scene.cube), CentreOf(full, scene.cube));
+    EXPECT_EQ(CentreOf(bare, scene.ball), CentreOf(full, scene.ball));
+    renderer.SetScenery({});
+    EXPECT_EQ(Render(), full) << "the whole scenery back";
+}
+
 // Half-transparent colour must come out as the average of what is behind it
 // and what the same object shows when opaque.
 TEST_F(RenderTest, TranslucentObjectsBlendOverWhatIsBehindThem)

@@ -3,6 +3,11 @@
 // host's scene, with its keys, is still here to draw with the viewport's
 // own renderer), its page written by the page writer, and the page opened
 // through tools/page-shot.js with the renderer's camera in its address.
+// The recording holds the particles alone, the page shows them without its
+// grid and axes, and the renderer draws them without its guides and with
+// nothing the file does not hold: both pictures show the recording's
+// content and nothing else.
+#include "GltfModelLoad.h"
 #include "HeadlessRunner.h"
 #include "OffscreenGL.h"
 #include "PageShot.h"
@@ -18,6 +23,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -106,6 +112,7 @@ protected:
         options.scenario = SPARKS_SCENARIO;
         options.module = EMBERDRIFT_MODULE;
         options.output = glb_;
+        options.particlesOnly = true;
         options.quiet = true;
         std::ostringstream out, err;
         if (edhost::RunHeadless(options, out, err) != 0) {
@@ -115,6 +122,11 @@ protected:
         edexport::WebPageResult result;
         if (!edexport::WriteWebPage(glb_, page_, result, setupError_))
             return;
+        tinygltf::Model model;
+        if (!edexport::LoadGltfModel(glb_, model, setupError_))
+            return;
+        for (const tinygltf::Node& node : model.nodes)
+            inFile_.insert(node.name);
     }
     static void TearDownTestSuite()
     {
@@ -147,7 +159,7 @@ protected:
     }
 
     // The viewport renderer's picture of the host at `frame`, as the
-    // timeline shows it.
+    // timeline shows it: the objects the file holds, without the guides.
     QImage RendererPicture(int frame, const Camera& camera)
     {
         tsxhost::ApplyKeysAt(frame);
@@ -157,6 +169,7 @@ protected:
             return {};
         }
         ViewportRenderer renderer;
+        renderer.SetScenery({false, [](tsxHANDLE h) { return inFile_.count(tsxhost::Name(h)) == 0; }});
         QImage image = gl.Render(renderer, camera);
         if (gl.MakeCurrent())
             renderer.ReleaseGL();
@@ -168,12 +181,14 @@ protected:
     static std::string glb_;
     static std::string page_;
     static std::string setupError_;
+    static std::set<std::string> inFile_; // the names of the file's nodes
 };
 
 std::unique_ptr<QTemporaryDir> PageInBrowserTest::folder_;
 std::string PageInBrowserTest::glb_;
 std::string PageInBrowserTest::page_;
 std::string PageInBrowserTest::setupError_;
+std::set<std::string> PageInBrowserTest::inFile_;
 
 TEST_F(PageInBrowserTest, ThePagePlaysTheRecordingsFrames)
 {
@@ -207,8 +222,7 @@ TEST_F(PageInBrowserTest, ParticlesAreWhereTheRendererDrawsThem)
         const QImage page(QString::fromStdString(shots[i]));
         ASSERT_EQ(page.size(), QSize(kWidth, kHeight));
         const PixelMask pageMask = SceneMask(page, {Background()}, kMaskTolerance);
-        const PixelMask rendererMask =
-            SceneMask(RendererPicture(frames[i], camera), ViewportEmptyColours(), kMaskTolerance);
+        const PixelMask rendererMask = SceneMask(RendererPicture(frames[i], camera), {Background()}, kMaskTolerance);
         EXPECT_GT(Count(rendererMask), 200u) << "the frame must show particles";
         EXPECT_GE(Overlap(pageMask, rendererMask), 0.8)
             << "page " << Count(pageMask) << " pixels, renderer " << Count(rendererMask);

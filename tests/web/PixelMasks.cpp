@@ -18,11 +18,6 @@ int Difference(QRgb a, QRgb b)
 
 QRgb Background() { return Rgb(kBackgroundColor); }
 
-std::vector<QRgb> ViewportEmptyColours()
-{
-    return {Rgb(kBackgroundColor), Rgb(kGridColor), Rgb(kAxisXColor), Rgb(kAxisYColor), Rgb(kAxisZColor)};
-}
-
 PixelMask SceneMask(const QImage& image, const std::vector<QRgb>& empty, int tolerance)
 {
     PixelMask mask(std::size_t(image.width()) * std::size_t(image.height()));

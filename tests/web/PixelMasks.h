@@ -1,6 +1,5 @@
-// Where a picture shows the scene rather than the empty background (or, in
-// the viewport's picture, its grid and axes, which are drawn in their own
-// exact colours), and how far two such masks agree.
+// Where a picture shows the scene rather than the empty background, and how
+// far two such masks agree.
 #pragma once
 
 #include <QImage>
@@ -12,8 +11,6 @@ using PixelMask = std::vector<bool>;
 // Pixels differing from every colour in `empty` by more than `tolerance`
 // summed over the channels.
 PixelMask SceneMask(const QImage& image, const std::vector<QRgb>& empty, int tolerance);
-// The viewport's empty colours: its background, grid and axes.
-std::vector<QRgb> ViewportEmptyColours();
 QRgb Background();
 
 // |a ∩ b| / |a ∪ b|, 1 for two empty masks.

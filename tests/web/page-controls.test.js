@@ -1,9 +1,10 @@
 // The web page as its reader works it, in headless Chromium: the frame
 // counter, the slider, the keys, play and pause on a real recording; and
 // pages of glb files that are not our recordings: one without our timeline,
-// one with it, and a broken one. Run by ctest with EMBERDRIFT_HOST,
-// WEB_WRITE_PAGE and SPARKS_SCENARIO set; skips, loudly, only when Chromium
-// cannot start here at all.
+// one with it, and a broken one. The pages are written as users write them:
+// `record --html` (of a .glb and of a .gltf recording) and `view`. Run by
+// ctest with EMBERDRIFT_HOST and SPARKS_SCENARIO set; skips, loudly, only
+// when Chromium cannot start here at all.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -28,7 +29,7 @@ function writePage(glbName, bytes) {
   const glb = path.join(folder, glbName);
   if (bytes) fs.writeFileSync(glb, bytes);
   const page = glb.replace(/\.glb$/, '.html');
-  run(process.env.WEB_WRITE_PAGE, [glb, page]);
+  run(process.env.EMBERDRIFT_HOST, ['view', '--quiet', glb, '-o', page]);
   return page;
 }
 
@@ -99,12 +100,14 @@ async function open(t, page, options = '') {
   return openPage(session.browser, url, SIZE);
 }
 
-function sparksPage() {
-  const glb = path.join(folder, 'sparks.glb');
-  if (!fs.existsSync(glb)) {
-    run(process.env.EMBERDRIFT_HOST, ['record', '--quiet', '--scenario', process.env.SPARKS_SCENARIO, '-o', glb]);
+// The sparks recorded with their page in one go, as `kind` (glb or gltf).
+function sparksPage(kind = 'glb') {
+  const page = path.join(folder, `sparks-${kind}.html`);
+  if (!fs.existsSync(page)) {
+    run(process.env.EMBERDRIFT_HOST, ['record', '--quiet', '--scenario', process.env.SPARKS_SCENARIO,
+      '-o', path.join(folder, `sparks.${kind}`), '--html', page]);
   }
-  return writePage('sparks.glb');
+  return page;
 }
 
 const state = (page) => page.evaluate(() => ({
@@ -165,6 +168,23 @@ test('play runs at the recording\'s frame rate and pause holds the frame', async
   assert.deepEqual(await state(page), paused);
   assert.equal(paused.playing, false);
   await page.close();
+});
+
+test('the page of a .gltf recording plays the same recording', async (t) => {
+  const frames = [];
+  for (const kind of ['glb', 'gltf']) {
+    // Without the name over the picture: the two pages name their recordings.
+    const opened = await open(t, sparksPage(kind), 'play=0&frame=30&ui=0');
+    if (!opened) return;
+    const { page, ready } = opened;
+    assert.ok(ready, opened.error);
+    assert.equal(ready.name, `sparks.${kind}`);
+    const shot = require('node:crypto').createHash('sha256').update(await page.screenshot()).digest('hex');
+    frames.push({ ...ready, name: undefined, shot });
+    await page.close();
+  }
+  assert.ok(frames[0].lastFrame > 30);
+  assert.deepEqual(frames[1], frames[0]);
 });
 
 test('camera values in the address that cannot be read are told and left out', async (t) => {

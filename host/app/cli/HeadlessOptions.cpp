@@ -1,5 +1,6 @@
 #include "HeadlessOptions.h"
 
+#include "MovieFrames.h"
 #include "ScenarioFile.h"
 
 #include <algorithm>
@@ -36,6 +37,26 @@ bool Refuse(std::string& error, const std::string& message)
 {
     error = message;
     return false;
+}
+
+// "1280x720": two even whole numbers up to the largest side.
+bool TakeMovieSize(HeadlessOptions& o, const std::string& v, std::string& e)
+{
+    const std::size_t x = v.find_first_of("xX");
+    const std::optional<int> width = x == std::string::npos ? std::nullopt : WholeNumber(v.substr(0, x), 2, 1 << 20);
+    const std::optional<int> height = x == std::string::npos ? std::nullopt : WholeNumber(v.substr(x + 1), 2, 1 << 20);
+    if (!width || !height)
+        return Refuse(e, "--movie-size takes WIDTHxHEIGHT in pixels, as 1280x720, not '" + v + "'");
+    if (*width % 2 != 0 || *height % 2 != 0)
+        return Refuse(e, "--movie-size " + v +
+                             ": the width and the height must be even (the movie's colours go "
+                             "in blocks of 2 x 2 pixels)");
+    if (*width > LargestMovieSide || *height > LargestMovieSide)
+        return Refuse(e, "--movie-size " + v + " is too large: at most " + std::to_string(LargestMovieSide) +
+                             " pixels a side");
+    o.movieWidth = *width;
+    o.movieHeight = *height;
+    return true;
 }
 
 // The options of both commands: what is run and how.
@@ -90,6 +111,25 @@ Table RunOptions()
              o.sheetFrames = count.value_or(0);
              return count || Refuse(e, "--sheet-frames takes a whole number from 1 to 1000, not '" + v + "'");
          }},
+        {{"--movie", "FILE", "", "also a movie of every frame: .mp4 (H.264), .webm (VP9) or .gif"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             if (!MovieKindOf(v))
+                 return Refuse(e, "--movie writes .mp4, .webm or .gif, not '" + v + "'");
+             o.movie = v;
+             return true;
+         }},
+        {{"--movie-size", "WxH", "1280x720", "the movie's size in pixels, both even"}, TakeMovieSize},
+        {{"--movie-threads", "N", "as many as the cores", "threads of the movie's encoder"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             const std::optional<int> threads = WholeNumber(v, 1, 256);
+             o.movieThreads = threads.value_or(0);
+             return threads || Refuse(e, "--movie-threads takes a whole number from 1 to 256, not '" + v + "'");
+         }},
+        {{"--clean", "", "", "pictures and movies without the grid, the axes, the emitter and the force proxies"},
+         [](HeadlessOptions& o, const std::string&, std::string&) {
+             o.clean = true;
+             return true;
+         }},
         {{"--picture", "FILE.png", "", "also the picture of one frame (--picture-at)"},
          [](HeadlessOptions& o, const std::string& v, std::string&) {
              o.picture = v;
@@ -126,6 +166,11 @@ Table RecordOptions()
           "(Blender 3.4)"},
          [](HeadlessOptions& o, const std::string&, std::string&) {
              o.colourBands = true;
+             return true;
+         }},
+        {{"--html", "PAGE.html", "", "also the web page that plays the recording (view)"},
+         [](HeadlessOptions& o, const std::string& v, std::string&) {
+             o.html = v;
              return true;
          }},
         {{"--dump-keys", "FILE", "", "also the host's keys as JSON, for the tests"},
@@ -174,7 +219,8 @@ const CommandInfo& RecordInfo()
         "record the particle system headless into a glTF 2.0 file",
         "Without a display: loads the plug-in into the stand-in host, opens its tool window, sets up the scenario, "
         "applies each --set, presses Record, lets N frames record, presses Stop and writes the scene with its "
-        "animation as glTF 2.0. The run goes at machine speed on a simulated clock, paced as at the real rate. "
+        "animation as glTF 2.0; with --movie, --contact-sheet, --picture and --html also what the viewport shows "
+        "of it and its web page. The run goes at machine speed on a simulated clock, paced as at the real rate. "
         "Bad input stops it with one message and exit status 2 before anything is written.",
         Describe(TableOf(HeadlessMode::Record)),
         "record --frames 300 --set ParticleCombo=Spheres --set GravityKnob=0.3 -o sparks.glb",
@@ -188,8 +234,9 @@ const CommandInfo& PreviewInfo()
         "preview",
         "run the live preview headless and write the viewport as PNG frames",
         "Without a display: sets up the scenario as record does, presses Start instead of Record and writes the "
-        "viewport, drawn through EGL, as DIR/frame-0000.png, frame-0010.png, ... The camera is the scenario's, or "
-        "one that frames the scene and the particles' flight.",
+        "viewport, drawn through EGL, as PNG pictures or a movie: frames into a folder (--png DIR: "
+        "DIR/frame-0000.png, frame-0010.png, ...), a movie of every frame, a contact sheet of the run, or one "
+        "frame's picture. The camera is the scenario's, or one that frames the scene and the particles' flight.",
         Describe(TableOf(HeadlessMode::Preview)),
         "preview --frames 100 --png frames --every 10",
     };
@@ -210,8 +257,8 @@ std::optional<HeadlessOptions> ParseHeadlessOptions(HeadlessMode mode, const Arg
     if (!ReadOptions(TableOf(mode), args, options, error))
         return std::nullopt;
     if (mode == HeadlessMode::Preview && options.pngDir.empty() && options.contactSheet.empty() &&
-        options.picture.empty()) {
-        error = "nothing to write: give --png DIR, --contact-sheet FILE.png or --picture FILE.png";
+        options.picture.empty() && options.movie.empty()) {
+        error = "nothing to write: give --png DIR, --movie FILE, --contact-sheet FILE.png or --picture FILE.png";
         return std::nullopt;
     }
     if (!options.picture.empty() && options.picture == options.contactSheet) {

@@ -34,6 +34,12 @@ struct HeadlessOptions {
     int sheetFrames = 12;         // how many frames it shows
     std::string picture;          // one frame's picture
     std::optional<int> pictureAt; // its frame; else the middle one
+    std::string movie;            // .mp4, .webm or .gif of every frame
+    int movieWidth = 1280;
+    int movieHeight = 720;
+    int movieThreads = 0; // 0: the encoder chooses
+    bool clean = false;   // pictures without the grid, the axes, the emitter and the force proxies
+    std::string html;     // record: the web page of the recording
 };
 
 const CommandInfo& RecordInfo();

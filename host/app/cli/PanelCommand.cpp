@@ -8,6 +8,7 @@
 #include "HeadlessHost.h"
 #include "OutputPaths.h"
 #include "PngWriter.h"
+#include "QuotedPath.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -49,10 +50,10 @@ std::string PictureName(int page, const QString& caption)
     return std::to_string(page) + "-" + name.toStdString() + ".png";
 }
 
-// The exit status. Pictures are listed once all are written; a picture
-// that cannot be written takes back those written before it (ExitUsage, as
-// for every output).
-int WritePages(QWidget* window, const std::string& dir, std::ostream& out, std::string& error)
+// The exit status, and the pictures' names in page order. A picture that
+// cannot be written takes back those written before it (ExitUsage, as for
+// every output).
+int WritePages(QWidget* window, const std::string& dir, std::vector<std::string>& names, std::string& error)
 {
     auto* pages = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     if (pages == nullptr) {
@@ -65,19 +66,30 @@ int WritePages(QWidget* window, const std::string& dir, std::ostream& out, std::
     for (int page = 0; page < pages->count() && !failed; ++page) {
         pages->setCurrentIndex(page);
         QCoreApplication::processEvents(); // the page lays itself out and paints once
-        const std::string path = (std::filesystem::path(dir) / PictureName(page, pages->tabText(page))).string();
+        const std::string name = PictureName(page, pages->tabText(page));
+        const std::string path = (std::filesystem::path(dir) / name).string();
         failed = !WritePngAtomically(window->grab().toImage(), path, error);
-        if (!failed)
+        if (!failed) {
             written.push_back(path);
+            names.push_back(name);
+        }
     }
     pages->setCurrentIndex(shown);
     std::error_code ignored;
-    for (const std::string& path : written)
-        if (failed)
+    if (failed)
+        for (const std::string& path : written)
             std::filesystem::remove(path, ignored);
-        else
-            out << path << '\n';
     return failed ? ExitUsage : ExitOk;
+}
+
+// "panel: wrote 7 pictures of the tool window, one a page, to 'DIR': 0-emission.png, ..."
+std::string Summary(const std::string& dir, const std::vector<std::string>& names)
+{
+    std::string text = "panel: wrote " + std::to_string(names.size()) +
+                       " pictures of the tool window, one a page, to " + edexport::QuotedPath(dir) + ":";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? " " : ", ") + names[i];
+    return text;
 }
 
 } // namespace
@@ -114,13 +126,17 @@ int RunPanel(const Arguments& args, std::ostream& out, std::ostream& err)
         return ExitUsage;
     }
     QWidget* window = host.OpenToolWindow(error);
-    const int status = window == nullptr ? ExitFailed : WritePages(window, options.dir, out, error);
+    std::vector<std::string> names;
+    const int status = window == nullptr ? ExitFailed : WritePages(window, options.dir, names, error);
     if (status != ExitOk) {
         err << "panel: " << error << '\n';
         std::error_code ignored;
         if (created)
             std::filesystem::remove(options.dir, ignored); // only when it stayed empty
+        return status;
     }
+    // The command's result, on the standard output, which is an output too.
+    out << Summary(options.dir, names) << '\n';
     return status;
 }
 

@@ -3,9 +3,11 @@
 // runs it and its CommandInfo (what it does, its option table, an example),
 // from which `COMMAND --help` is printed.
 #include "CommandLine.h"
+#include "ControlsCommand.h"
 #include "GuiCommand.h"
 #include "HeadlessCommands.h"
 #include "InfoCommand.h"
+#include "ViewCommand.h"
 
 #include <iostream>
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
         {"gui", edgui::RunGui, edgui::GuiInfo},
         {"info", edhost::RunInfo, edhost::InfoInfo},
         {"panel", edhost::RunPanel, edhost::PanelInfo},
+        {"view", edhost::RunView, edhost::ViewInfo},
+        {"controls", edhost::RunControls, edhost::ControlsInfo},
     };
     return edhost::RunSubcommand(subcommands, edhost::Arguments(argv + 1, argv + argc), std::cout, std::cerr);
 }

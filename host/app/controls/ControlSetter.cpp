@@ -1,5 +1,8 @@
 #include "ControlSetter.h"
 
+#include "ControlCatalog.h"
+#include "ControlSuggestions.h"
+#include "PanelWidgets.h"
 #include "RunButtons.h"
 #include "UserInput.h"
 
@@ -17,15 +20,6 @@
 namespace edhost {
 
 namespace {
-
-// The panel's own classes, known to the host only by their class names.
-constexpr char KnobClass[] = "TKnob";
-constexpr char KnobEditClass[] = "TKnobEdit";
-
-QString Caption(const QAbstractButton* button)
-{
-    return button->text().remove(QLatin1Char('&'));
-}
 
 std::vector<std::string> SplitQualified(const std::string& name)
 {
@@ -46,15 +40,6 @@ bool HasAncestorNamed(const QWidget* widget, const QWidget* root, const std::str
             break;
     }
     return false;
-}
-
-// The nearest named ancestor, to tell a shared name apart in a message.
-std::string Qualified(const QWidget* widget)
-{
-    for (const QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget())
-        if (!up->objectName().isEmpty())
-            return up->objectName().toStdString() + "/" + widget->objectName().toStdString();
-    return widget->objectName().toStdString();
 }
 
 std::vector<QWidget*> Candidates(QWidget* root, const std::string& name)
@@ -78,31 +63,6 @@ std::vector<QWidget*> Candidates(QWidget* root, const std::string& name)
     return found;
 }
 
-// The edit box that shows a knob's value: the knob edit under it in the
-// same group, overlapping it from side to side. Small knobs further down a
-// group have none.
-QLineEdit* EditBoxOf(QWidget* knob)
-{
-    QWidget* group = knob->parentWidget();
-    if (group == nullptr)
-        return nullptr;
-    const QRect k = knob->geometry();
-    QLineEdit* best = nullptr;
-    int bestGap = 0;
-    for (QLineEdit* edit : group->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!edit->inherits(KnobEditClass))
-            continue;
-        const QRect e = edit->geometry();
-        const bool overlaps = e.left() < k.right() && k.left() < e.right();
-        const int gap = e.top() - k.bottom();
-        if (overlaps && gap >= -2 && (best == nullptr || gap < bestGap)) {
-            best = edit;
-            bestGap = gap;
-        }
-    }
-    return best;
-}
-
 // Whether the number a knob's companion shows, four significant digits,
 // stands for `wanted`.
 bool ShowsNumber(double shown, double wanted)
@@ -123,8 +83,10 @@ class Setter {
 public:
     Setter(const ControlSetting& setting, std::string& error) : setting_(setting), error_(error) {}
 
-    bool Apply(QWidget* control)
+    bool Apply(QWidget* control, const QWidget* window)
     {
+        if (!IsShownToUser(control, window))
+            return Fail("is hidden: the tool window never shows it");
         if (!control->isEnabled())
             return Fail("is disabled");
         if (ControlSetter::IsRunButton(control))
@@ -279,18 +241,31 @@ private:
 
 } // namespace
 
+std::vector<QWidget*> ControlSetter::ControlsNamed(QWidget* window, const std::string& name)
+{
+    return Candidates(window, name);
+}
+
 QWidget* ControlSetter::Find(const std::string& name, std::string& error) const
 {
     const std::vector<QWidget*> found = Candidates(window_, name);
     if (found.size() == 1)
         return found.front();
     if (found.empty()) {
-        error = "no control named " + Quoted(name) + " in the tool window";
+        const std::string nearest = NearestControls(CatalogControls(window_), name);
+        error = "no control named " + Quoted(name) + " in the tool window" +
+                (nearest.empty() ? "" : "; did you mean " + nearest + "?");
         return nullptr;
     }
+    const std::vector<ControlEntry> listed = CatalogControls(window_);
     std::string names;
-    for (const QWidget* w : found)
-        names += (names.empty() ? "" : ", ") + Qualified(w);
+    for (QWidget* w : found) {
+        const auto entry =
+            std::find_if(listed.begin(), listed.end(), [w](const ControlEntry& e) { return e.widget == w; });
+        const std::string text = entry != listed.end() ? NameAndLabel(*entry) : UniqueName(w, window_);
+        if (!text.empty())
+            names += (names.empty() ? "" : ", ") + text;
+    }
     error = Quoted(name) + " names " + std::to_string(found.size()) + " controls: say which, as one of " + names;
     return nullptr;
 }
@@ -303,7 +278,7 @@ bool ControlSetter::Set(const ControlSetting& setting, std::string& error) const
         error = setting.origin + ": " + problem;
         return false;
     }
-    return Setter(setting, error).Apply(control);
+    return Setter(setting, error).Apply(control, window_);
 }
 
 bool ControlSetter::Click(const std::string& name, const std::string& origin, std::string& error) const
@@ -317,6 +292,8 @@ bool ControlSetter::Click(const std::string& name, const std::string& origin, st
         error = origin + ": " + name + " is not a button";
     else if (IsRunButton(button))
         error = origin + ": " + name + " is pressed by the command itself";
+    else if (!IsShownToUser(button, window_))
+        error = origin + ": " + name + " is hidden: the tool window never shows it";
     else if (!button->isEnabled())
         error = origin + ": " + name + " is disabled";
     else {

@@ -12,6 +12,7 @@
 #include "ControlValue.h"
 
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -21,12 +22,17 @@ class ControlSetter {
 public:
     explicit ControlSetter(QWidget* window) : window_(window) {}
 
-    // The control named `name`, or nothing with `error` saying why.
+    // The control named `name`, or nothing with `error` saying why: for a
+    // name that finds none, with the controls it most likely meant.
     QWidget* Find(const std::string& name, std::string& error) const;
 
+    // Every widget of the window that `name` finds: the one lookup behind
+    // Find and the list of the controls.
+    static std::vector<QWidget*> ControlsNamed(QWidget* window, const std::string& name);
+
     // Gives the control the value; false, with a message that begins with
-    // the setting's origin, when there is no such control, it is disabled or
-    // it cannot take the value (a knob moves only within its range and in
+    // the setting's origin, when there is no such control, the window never
+    // shows it, it is disabled or it cannot take the value (a knob moves only within its range and in
     // its steps, a track bar takes whole positions in its range, a combo box
     // only its items).
     bool Set(const ControlSetting& setting, std::string& error) const;

@@ -4,18 +4,23 @@
 #include "GltfExport.h"
 #include "HeadlessHost.h"
 #include "KeysDump.h"
+#include "MovieFrames.h"
 #include "OutputPaths.h"
 #include "PictureFile.h"
 #include "PreviewFrames.h"
 #include "ProgressBar.h"
 #include "QuotedPath.h"
+#include "RecordingPage.h"
 #include "RunButtons.h"
+#include "RunSummary.h"
 #include "ScenarioDriver.h"
 #include "ScenarioFile.h"
 #include "SheetFrames.h"
 #include "StopSignals.h"
 
 #include <QAbstractButton>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -28,15 +33,6 @@
 namespace edhost {
 
 namespace {
-
-std::string Megabytes(const std::string& path)
-{
-    std::error_code failed;
-    const auto bytes = std::filesystem::file_size(path, failed);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", failed ? 0.0 : double(bytes) / (1024.0 * 1024.0));
-    return text;
-}
 
 class HeadlessRun {
 public:
@@ -64,6 +60,7 @@ private:
     bool PrepareOutput(std::string& error);
     bool OpenPictures(std::string& error);
     std::string Summary(const std::string& timing) const;
+    bool WritePage(const ExportOptions& exportOptions, std::string& error);
     void OpenHost();
     bool OpenToolWindow(std::string& error);
     bool PressRunButton(const char* name, Phase phase, std::string& error);
@@ -96,6 +93,7 @@ private:
     int framesDone_ = 0;
     std::function<void()> leftWork_;
     std::optional<Failure> failure_;
+    std::string pageWarning_;
 };
 
 int HeadlessRun::Fail(int code, const std::string& message)
@@ -132,6 +130,10 @@ bool HeadlessRun::PrepareOutput(std::string& error)
         return false;
     if (!options_.picture.empty() && !CheckPicturePath(options_.picture, "--picture", error))
         return false;
+    if (!options_.movie.empty() && !CheckMoviePath(options_.movie, error))
+        return false;
+    if (!options_.html.empty() && !CheckPagePath(options_.html, options_.output, error))
+        return false;
     if (record_)
         return CheckExportPath(options_.output, error) &&
                (options_.keysDump.empty() || CanWriteFile(options_.keysDump, error));
@@ -148,7 +150,16 @@ std::string ScenarioTitle(const std::string& scenario)
 bool HeadlessRun::OpenPictures(std::string& error)
 {
     const Scenario& wanted = scenario_->Get();
-    pictures_ = std::make_unique<RunPictures>(wanted.camera, wanted.cameraGiven);
+    ViewportRenderer::Scenery scenery;
+    if (options_.clean) {
+        // The tool's helpers: the force proxies, which opening its window
+        // made, and the emitter, once the run has made it.
+        scenery.guides = false;
+        scenery.leaveOut = [this, proxies = host_->MadeByWindow()](tsxHANDLE h) {
+            return h == scenario_->Emitter() || std::find(proxies.begin(), proxies.end(), h) != proxies.end();
+        };
+    }
+    pictures_ = std::make_unique<RunPictures>(wanted.camera, wanted.cameraGiven, std::move(scenery));
     const QSize size(wanted.camera.width, wanted.camera.height);
     if (!options_.pngDir.empty())
         pictures_->Add(std::make_unique<PreviewFrames>(options_.pngDir, options_.every, total_, size));
@@ -159,6 +170,16 @@ bool HeadlessRun::OpenPictures(std::string& error)
     }
     if (!options_.picture.empty())
         pictures_->Add(std::make_unique<FramePicture>(options_.picture, PictureFrame(), size));
+    if (!options_.movie.empty()) {
+        MovieSpec spec;
+        spec.kind = *MovieKindOf(options_.movie);
+        spec.width = options_.movieWidth;
+        spec.height = options_.movieHeight;
+        spec.frameRate = tsxAnimGetBaseFramerate();
+        spec.threads = options_.movieThreads;
+        pictures_->Add(std::make_unique<MovieFrames>(options_.movie, spec,
+                                                     [this](double fraction) { progress_.Step("movie", fraction); }));
+    }
     return pictures_->Open(error);
 }
 
@@ -198,6 +219,7 @@ int HeadlessRun::Run()
     std::string error;
     // A stop removes what is not yet in place and names the main output.
     const std::string& mainOutput = record_                          ? options_.output
+                                    : !options_.movie.empty()        ? options_.movie
                                     : !options_.contactSheet.empty() ? options_.contactSheet
                                                                      : options_.picture;
     if (!mainOutput.empty())
@@ -240,10 +262,7 @@ int HeadlessRun::Run()
 
 int HeadlessRun::Finish()
 {
-    const double seconds = progress_.Elapsed();
-    char timing[96];
-    std::snprintf(timing, sizeof timing, "%d frame%s in %.1f s (%.1f frames per second)", framesDone_,
-                  framesDone_ == 1 ? "" : "s", seconds, progress_.FramesPerSecond());
+    const double frameRate = tsxAnimGetBaseFramerate();
     std::string error;
     // Every output that cannot be written is ExitUsage.
     if (!pictures_->Complete(error))
@@ -251,7 +270,7 @@ int HeadlessRun::Finish()
     if (!record_) {
         if (!pictures_->PutInPlace(error))
             return Fail(ExitUsage, error);
-        progress_.Finish(Summary(timing));
+        progress_.Finish(Summary(FramesRun(framesDone_, frameRate, progress_.Elapsed())));
         return ExitOk;
     }
     ExportOptions exportOptions;
@@ -266,18 +285,39 @@ int HeadlessRun::Finish()
         return Fail(ExitUsage, error);
     if (!pictures_->PutInPlace(error))
         return Fail(ExitUsage, error);
-    progress_.Finish(Summary(timing));
+    if (!options_.html.empty() && !WritePage(exportOptions, error)) {
+        // What is written stays: it is whole, only the page is missing.
+        progress_.Clear();
+        err_ << ModeName(options_.mode) << ": " << error << '\n';
+        return ExitUsage;
+    }
+    // The time the frames and the files took together.
+    progress_.Finish(Summary(FramesRun(framesDone_, frameRate, progress_.Elapsed())));
+    if (!pageWarning_.empty())
+        err_ << ModeName(options_.mode) << ": warning: " << pageWarning_ << '\n';
     return ExitOk;
+}
+
+bool HeadlessRun::WritePage(const ExportOptions& exportOptions, std::string& error)
+{
+    PageResult page;
+    const bool written = WriteScenePage(
+        options_.output, exportOptions, options_.html, [this](double fraction) { progress_.Export(fraction); },
+        [this](double fraction) { progress_.Step("page", fraction); }, page, error);
+    pageWarning_ = page.warning;
+    return written;
 }
 
 std::string HeadlessRun::Summary(const std::string& timing) const
 {
     std::string written;
     if (record_)
-        written = edexport::QuotedPath(options_.output) + " (" + Megabytes(options_.output) + ")";
+        written = WrittenFiles(options_.output);
     const std::string pictures = pictures_->Written();
     if (!pictures.empty())
         written += (written.empty() ? "" : ", ") + pictures;
+    if (!options_.html.empty())
+        written += ", " + WrittenFiles(options_.html);
     return std::string(ModeName(options_.mode)) + ": " + timing + "; wrote " + written;
 }
 

@@ -1,6 +1,7 @@
 #include "PreviewFrames.h"
 
 #include "PictureFile.h"
+#include "QuotedPath.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +53,7 @@ void PreviewFrames::Discard()
 std::string PreviewFrames::Written() const
 {
     const std::size_t count = written_.size();
-    return std::to_string(count) + (count == 1 ? " picture to " : " pictures to ") + dir_;
+    return std::to_string(count) + (count == 1 ? " picture to " : " pictures to ") + edexport::QuotedPath(dir_);
 }
 
 } // namespace edhost

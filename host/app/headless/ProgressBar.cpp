@@ -73,13 +73,18 @@ void ProgressBar::Frames(int done, int total)
     Draw(text);
 }
 
-void ProgressBar::Export(double fraction)
+void ProgressBar::Step(const std::string& label, double fraction)
 {
-    if (exportDone_ || !Due(fraction >= 1))
+    if (label != step_) {
+        step_ = label;
+        stepDone_ = false;
+    }
+    if (stepDone_ || !Due(fraction >= 1))
         return;
-    exportDone_ = fraction >= 1;
+    stepDone_ = fraction >= 1;
     char text[120];
-    std::snprintf(text, sizeof text, "export %s %3.0f%%", Bar(fraction).c_str(), std::clamp(fraction, 0.0, 1.0) * 100);
+    std::snprintf(text, sizeof text, "%s %s %3.0f%%", label.c_str(), Bar(fraction).c_str(),
+                  std::clamp(fraction, 0.0, 1.0) * 100);
     Draw(text);
 }
 

@@ -1,5 +1,6 @@
 // ProgressBar — how far a headless run has got, on standard error: frames
-// done, frames per second and the time left, then the export. It appears
+// done, frames per second and the time left, then the work that follows
+// (the export, the end of a movie). It appears
 // only on a terminal and only once the run has taken a second; --quiet
 // keeps it away. The closing summary line is written wherever standard
 // error goes (unless quiet), replacing the bar.
@@ -20,7 +21,9 @@ public:
     // The run proper begins: frames per second count from here.
     void Restart() { start_ = clock_(); }
     void Frames(int done, int total);
-    void Export(double fraction);
+    // The work after the frames, one step at a time: "export", "movie".
+    void Step(const std::string& label, double fraction);
+    void Export(double fraction) { Step("export", fraction); }
     // Takes the bar away and writes `summary` on a line of its own.
     void Finish(const std::string& summary);
     // Takes the bar away, for a message that follows.
@@ -44,7 +47,8 @@ private:
     double start_;
     double lastDrawn_ = -1;
     bool showing_ = false;
-    bool exportDone_ = false;
+    std::string step_;      // the step shown last
+    bool stepDone_ = false; // it has been shown at 100 %
     int framesDone_ = 0;
     double framesElapsed_ = 0;
 };

@@ -56,7 +56,10 @@ struct RunPictures::View {
     }
 };
 
-RunPictures::RunPictures(const CameraDef& camera, bool cameraGiven) : wanted_(camera), cameraGiven_(cameraGiven) {}
+RunPictures::RunPictures(const CameraDef& camera, bool cameraGiven, ViewportRenderer::Scenery scenery)
+    : wanted_(camera), cameraGiven_(cameraGiven), scenery_(std::move(scenery))
+{
+}
 
 RunPictures::~RunPictures() = default;
 
@@ -87,7 +90,11 @@ bool RunPictures::Open(std::string& error)
             return false;
         }
         view.renderer = std::make_unique<ViewportRenderer>();
+        view.renderer->SetScenery(scenery_);
     }
+    for (const auto& sink : sinks_)
+        if (!sink->Open(error))
+            return false;
     return true;
 }
 

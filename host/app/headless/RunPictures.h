@@ -9,7 +9,9 @@
 // one (yaw, pitch, target, distance each on its own), the rest framed on
 // what the scene holds then together with the space around the emitter
 // that the particles fly through, for each picture's own width and height.
-// So `preview --png` and a movie of the same run look from the same place.
+// So `preview --png` and a movie of the same run look from the same place,
+// and a picture without the guides and helpers from the same place as one
+// with them.
 //
 // An output is written whole or not at all: a run first completes all of
 // them (Complete), then puts them in place together (PutInPlace), or takes
@@ -20,6 +22,7 @@
 #include "Camera.h"
 #include "Scenario.h"
 #include "TsxApi43.h"
+#include "ViewportRenderer.h"
 
 #include <QImage>
 #include <QSize>
@@ -34,6 +37,8 @@ namespace edhost {
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
+    // Before the run: whatever must be ready before the first frame.
+    virtual bool Open(std::string&) { return true; }
     // The size of the pictures it takes.
     virtual QSize PictureSize() const = 0;
     // Whether it takes the picture of `frame` (counting from 0).
@@ -60,7 +65,9 @@ Camera RunCamera(const CameraDef& wanted, bool cameraGiven, const Bounds& bounds
 
 class RunPictures {
 public:
-    RunPictures(const CameraDef& camera, bool cameraGiven);
+    // `scenery`: what the pictures show besides the scene (--clean: only
+    // the scene's own objects and the particles).
+    RunPictures(const CameraDef& camera, bool cameraGiven, ViewportRenderer::Scenery scenery = {});
     ~RunPictures();
     RunPictures(const RunPictures&) = delete;
     RunPictures& operator=(const RunPictures&) = delete;
@@ -89,6 +96,7 @@ private:
 
     CameraDef wanted_;
     bool cameraGiven_;
+    ViewportRenderer::Scenery scenery_;
     bool cameraFixed_ = false;
     bool writeFailed_ = false;
     std::vector<std::unique_ptr<FrameSink>> sinks_;

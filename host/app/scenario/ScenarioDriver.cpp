@@ -67,6 +67,11 @@ bool ScenarioDriver::CheckActions(std::string& error) const
                 error = origin + ": " + control + " runs a preview of its own and cannot be part of a recording";
                 return false;
             }
+            // Before the run nothing would ever stop that preview.
+            if (action.frame == 0 && button->objectName() == QLatin1String(ShatterButton)) {
+                error = origin + ": " + control + " runs a preview of its own: click it at frame 1 or later";
+                return false;
+            }
         }
     }
     return true;

@@ -99,6 +99,7 @@ struct ViewportRenderer::State {
     std::vector<TriangleEntry> picked;
     std::size_t entriesPerDraw = 0;
     Options options;
+    Scenery scenery;
     QVector3D eye;
     bool ready = false;
 
@@ -328,6 +329,11 @@ void ViewportRenderer::ReleaseGL()
         state_->Release();
 }
 
+void ViewportRenderer::SetScenery(Scenery scenery)
+{
+    state_->scenery = std::move(scenery);
+}
+
 bool ViewportRenderer::Draw(const Camera& camera, int width, int height)
 {
     stats_ = {};
@@ -341,7 +347,7 @@ bool ViewportRenderer::Draw(const Camera& camera, int width, int height)
     State& s = *state_;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     s.eye = camera.Eye();
-    const SceneSnapshot& snapshot = s.gatherer.Gather(s.library, s.eye);
+    const SceneSnapshot& snapshot = s.gatherer.Gather(s.library, s.eye, s.scenery.leaveOut);
     s.instances.Upload(snapshot);
 
     glViewport(0, 0, width, height);
@@ -356,7 +362,8 @@ bool ViewportRenderer::Draw(const Camera& camera, int width, int height)
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
 
-    s.DrawLines(camera, aspect, stats_);
+    if (s.scenery.guides)
+        s.DrawLines(camera, aspect, stats_);
     s.StartMeshes(camera, aspect);
     std::size_t firstInstance = 0;
     s.DrawBatches(snapshot.opaque, firstInstance, stats_);

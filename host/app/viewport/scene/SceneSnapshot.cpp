@@ -32,12 +32,15 @@ std::size_t SceneGatherer::BatchKeyHash::operator()(const BatchKey& key) const
     return std::hash<std::uint64_t>()(key.meshId * 1315423911u + key.group * 2u + (key.translucent ? 1u : 0u));
 }
 
-const SceneSnapshot& SceneGatherer::Gather(MeshLibrary& library, const QVector3D& eye)
+const SceneSnapshot& SceneGatherer::Gather(MeshLibrary& library, const QVector3D& eye,
+                                           const std::function<bool(tsxHANDLE)>& leaveOut)
 {
     for (auto* list : {&snapshot_.opaque, &snapshot_.translucent})
         for (Batch& batch : *list)
             batch.instances.clear();
     for (tsxHANDLE object : tsxhost::Objects()) {
+        if (leaveOut && leaveOut(object))
+            continue;
         switch (DrawableKind(object)) {
         case Drawable::Polyhedron:
             AddPolyhedron(library, object);

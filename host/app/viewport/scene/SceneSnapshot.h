@@ -10,6 +10,7 @@
 #include <QVector3D>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -39,8 +40,10 @@ public:
     // Walks the host's objects in creation order; translucent instances end
     // up sorted back to front from `eye`, within each batch and between
     // batches. The snapshot keeps its storage from frame to frame; it is
-    // valid until the next Gather or the library's EndFrame.
-    const SceneSnapshot& Gather(MeshLibrary& library, const QVector3D& eye);
+    // valid until the next Gather or the library's EndFrame. Objects that
+    // `leaveOut` (when given) turns away are not gathered.
+    const SceneSnapshot& Gather(MeshLibrary& library, const QVector3D& eye,
+                                const std::function<bool(tsxHANDLE)>& leaveOut = {});
 
 private:
     struct BatchKey {
