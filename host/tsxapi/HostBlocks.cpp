@@ -63,42 +63,46 @@ std::size_t WholePages(std::size_t bytes, std::size_t page)
     return (bytes + page - 1) / page * page;
 }
 
-// The run wanted: under a limit on the address space (RLIMIT_AS) a quarter
-// of it at most, since the reservation counts against that limit although
-// none of it is in use, and the rest of the process (threads' stacks and
-// malloc's arenas) needs room there too.
-std::size_t WantedRun()
+// Under a limit on the address space: the first run; each one after it is
+// twice the one before, so the room reserved ahead of the blocks stays
+// within what they take.
+constexpr std::size_t kFirstLimitedRun = std::size_t{8} << 20;
+
+bool AddressSpaceLimited()
 {
     rlimit space{};
-    if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY)
-        return kWantedRun;
-    std::size_t run = kWantedRun;
-    while (run > kSmallestRun && run > space.rlim_cur / 4)
-        run /= 2;
-    return run;
+    return getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY;
 }
 
 } // namespace
 
-HostBlocks::HostBlocks()
+HostBlocks::HostBlocks() : limited_(AddressSpaceLimited())
 {
-    for (std::size_t size = WantedRun(); size >= kSmallestRun; size /= 2) {
-        void* run = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (run != MAP_FAILED) {
-            base_ = reinterpret_cast<std::uintptr_t>(run);
-            reserved_ = size;
-            Poison(run, 0); // nothing is usable yet
-            return;
-        }
+    if (limited_) {
+        Reserve(kFirstLimitedRun);
+        return;
     }
+    for (std::size_t size = kWantedRun; size >= kSmallestRun; size /= 2)
+        if (Reserve(size))
+            return;
 }
 
 HostBlocks::~HostBlocks()
 {
-    if (reserved_ != 0) {
-        Unpoison(reinterpret_cast<void*>(base_), committed_);
-        munmap(reinterpret_cast<void*>(base_), reserved_);
+    for (const Run& r : runs_) {
+        Unpoison(reinterpret_cast<void*>(r.base), r.committed);
+        munmap(reinterpret_cast<void*>(r.base), r.reserved);
     }
+}
+
+bool HostBlocks::Reserve(std::size_t size)
+{
+    void* run = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (run == MAP_FAILED)
+        return false;
+    Poison(run, 0); // nothing is usable yet
+    runs_.push_back({reinterpret_cast<std::uintptr_t>(run), size, 0, 0});
+    return true;
 }
 
 // The entry number in front of a block; under AddressSanitizer the header
@@ -120,23 +124,36 @@ std::uint32_t HostBlocks::ReadHeader(std::uintptr_t block)
     return entry;
 }
 
+// In the last run; under a limit, in a new one when that is full.
 char* HostBlocks::Carve(std::size_t size, std::size_t alignment)
 {
-    const std::size_t start = WholePages(used_, alignment);
-    if (start > reserved_ || size > reserved_ - start)
+    if (!runs_.empty())
+        if (char* room = CarveIn(runs_.back(), size, alignment))
+            return room;
+    if (!limited_)
         return nullptr;
-    used_ = start;
-    if (used_ + size > committed_) {
-        const std::size_t grow = WholePages(used_ + size - committed_, kCommitStep);
-        const std::size_t commit = std::min(grow, reserved_ - committed_);
-        if (mprotect(reinterpret_cast<void*>(base_ + committed_), commit, PROT_READ | PROT_WRITE) != 0)
+    const std::size_t needed = WholePages(size + alignment, kCommitStep);
+    const std::size_t next = runs_.empty() ? kFirstLimitedRun : 2 * runs_.back().reserved;
+    if (!Reserve(std::max(next, needed)) && !Reserve(needed))
+        return nullptr;
+    return CarveIn(runs_.back(), size, alignment);
+}
+
+char* HostBlocks::CarveIn(Run& run, std::size_t size, std::size_t alignment)
+{
+    const std::size_t start = WholePages(run.used, alignment);
+    if (start > run.reserved || size > run.reserved - start)
+        return nullptr;
+    if (start + size > run.committed) {
+        const std::size_t grow = WholePages(start + size - run.committed, kCommitStep);
+        const std::size_t commit = std::min(grow, run.reserved - run.committed);
+        if (mprotect(reinterpret_cast<void*>(run.base + run.committed), commit, PROT_READ | PROT_WRITE) != 0)
             return nullptr;
-        Poison(reinterpret_cast<void*>(base_ + committed_), commit);
-        committed_ += commit;
+        Poison(reinterpret_cast<void*>(run.base + run.committed), commit);
+        run.committed += commit;
     }
-    char* room = reinterpret_cast<char*>(base_ + used_);
-    used_ += size;
-    return room;
+    run.used = start + size;
+    return reinterpret_cast<char*>(run.base + start);
 }
 
 // A freed room keeps the link to the next one in its header's second word.

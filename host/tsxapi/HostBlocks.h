@@ -3,12 +3,16 @@
 // polyhedron can be checked against what they really hold, and blocks never
 // handed over can be released when the scene is reset.
 //
-// Blocks are carved out of one reserved run of address space: small ones by
+// Blocks are carved out of reserved runs of address space: small ones by
 // size class, each class with its free list, large ones as runs of whole
-// pages. Every block has a small header in front of it with the number of
-// its entry in the block table, so that a pointer is told for a block in a
-// few instructions: it lies in the run, its header names an entry, and that
-// entry's block is the pointer. Nothing outside the run is ever read. The
+// pages. Without a limit on the address space there is one run, as large as
+// the system gives (64 GiB); under a limit (RLIMIT_AS), which reserved room
+// counts against although none of it is in use, runs are reserved as the
+// blocks need them, each twice the one before. Every block has a small
+// header in front of it with the number of its entry in the block table, so
+// that a pointer is told for a block in a few instructions: it lies in a
+// run, its header names an entry, and that entry's block is the pointer.
+// Nothing outside the runs is ever read. The
 // headers and the room between blocks are poisoned for AddressSanitizer.
 #pragma once
 
@@ -79,7 +83,7 @@ private:
     Entry* EntryOf(const void* p)
     {
         const auto at = reinterpret_cast<std::uintptr_t>(p);
-        if (at - base_ < kHeader || at - base_ >= used_ || (at & (kHeader - 1)) != 0)
+        if (!InRuns(at) || (at & (kHeader - 1)) != 0)
             return nullptr;
         const std::uint32_t index = ReadHeader(at);
         if (index >= entries_.size() || entries_[index].block != p)
@@ -88,15 +92,29 @@ private:
     }
     static std::uint32_t ReadHeader(std::uintptr_t block);
 
-    char* Carve(std::size_t size, std::size_t alignment); // fresh room at the end of the used part of the run
+    struct Run {
+        std::uintptr_t base = 0;
+        std::size_t reserved = 0;
+        std::size_t used = 0;      // carved so far
+        std::size_t committed = 0; // readable and writable so far
+    };
+    // Past a header's room into the carved part of a run.
+    bool InRuns(std::uintptr_t at) const
+    {
+        for (const Run& r : runs_)
+            if (at - r.base >= kHeader && at - r.base < r.used)
+                return true;
+        return false;
+    }
+    bool Reserve(std::size_t size);
+    char* Carve(std::size_t size, std::size_t alignment); // fresh room at the end of the used part of the last run
+    char* CarveIn(Run& run, std::size_t size, std::size_t alignment);
     char* TakeSmall(int sizeClass);
     char* TakeLarge(std::size_t size);
     std::uint32_t NewEntry();
 
-    std::uintptr_t base_ = 0;     // the reserved run
-    std::size_t reserved_ = 0;
-    std::size_t used_ = 0;        // carved so far
-    std::size_t committed_ = 0;   // readable and writable so far
+    std::vector<Run> runs_;
+    bool limited_ = false; // under a limit on the address space
     std::vector<Entry> entries_;
     std::uint32_t freeEntry_ = kNoEntry;
     char* freeSmall_[kClasses] = {};

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +113,66 @@ TEST(HostBlocks, RefusesWhatNoBlockCanHold)
              {0, 4}, {4, 0}, {-1, 4}, {4, -1}, {HostBlocks::kMaxBlockBytes, 2}, {1LL << 40, 1LL << 40}})
         EXPECT_EQ(blocks.Allocate(count, size), nullptr) << count << " x " << size;
     EXPECT_EQ(blocks.Count(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+std::size_t VmSizeBytes()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    std::size_t kb = 0;
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmSize: %zu kB", &kb) == 1)
+            break;
+    if (status)
+        std::fclose(status);
+    return kb * 1024;
+}
+
+// In a child whose address space is limited to what it has plus 768 MiB:
+// the first block reserves little room ahead (a run reserved whole would
+// take most of what the limit leaves to the rest of the process), and 300
+// MiB of blocks, small and large, are all usable and still told for blocks
+// across the runs they came to need.
+int AllocateUnderALimit()
+{
+    const std::size_t before = VmSizeBytes();
+    const rlimit space{before + (std::size_t{768} << 20), before + (std::size_t{768} << 20)};
+    if (before == 0 || setrlimit(RLIMIT_AS, &space) != 0)
+        return 10;
+    HostBlocks blocks;
+    if (!blocks.Allocate(1, 100) || VmSizeBytes() - before > std::size_t{16} << 20)
+        return 13;
+    std::vector<void*> made;
+    for (int i = 0; i < 300; ++i) {
+        void* large = blocks.Allocate(1, (1 << 20) - 64);
+        void* small = blocks.Allocate(1, 100);
+        if (!large || !small || !AllZero(large, (1 << 20) - 64))
+            return 11;
+        std::memset(large, 0x5A, (1 << 20) - 64);
+        made.push_back(large);
+        made.push_back(small);
+    }
+    for (void* p : made)
+        if (blocks.SizeOf(p) == 0)
+            return 12;
+    return 0;
+}
+
+TEST(HostBlocks, UnderAnAddressSpaceLimitRunsAreReservedAsTheyAreNeeded)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(AllocateUnderALimit());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit set, 11: a block refused, 12: a block not told, "
+                                         "13: the first block reserved more than 16 MiB";
 }
 
 } // namespace
