@@ -70,6 +70,15 @@ const FIGURES = [
     max: 1.1,
   },
   {
+    what: 'export of metaball surfaces to .glb',
+    size: '300 primitives × 120 frames',
+    program: 'bench-export',
+    run: 'BM_ExportMetaballSurfaces',
+    field: 'real_time',
+    unit: 's',
+    max: 5,
+  },
+  {
     what: 'exported file size',
     size: '10,000 × 300 frames',
     program: 'bench-export',
@@ -142,6 +151,25 @@ const FIGURES = [
     unit: 's',
     max: 3,
   },
+  // The wedge against its ideal, one variant's time × 16 ÷ N, both timed in
+  // the same sitting; the ratio N records side by side reach with nothing
+  // of the wedge around them, and its wall time, are there for the reader.
+  ...[2, 4].flatMap((jobs) => {
+    const row = (what, field, unit, max) => ({
+      what,
+      size: `16 fountain variants, --jobs ${jobs}`,
+      program: 'bench-wedge',
+      run: `BM_Wedge16/jobs:${jobs}`,
+      field,
+      unit,
+      max,
+    });
+    return [
+      row('wedge, whole process ÷ (one variant × 16 ÷ jobs)', 'ratio', '×', 1.25),
+      row('wedge, floor: jobs records side by side ÷ one alone', 'side_by_side_bound', '×'),
+      row('wedge, wall time', 'real_time', 's'),
+    ];
+  }),
   {
     what: 'viewport',
     size: '10,000 cubes, 800 × 600',

@@ -2,9 +2,11 @@
 
 #include "KeyOrder.h"
 #include "KeyTurn.h"
+#include "SurfaceFrames.h"
 #include "TsxHost.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace edexport {
 
@@ -14,7 +16,7 @@ class ChunkWriter {
 public:
     ChunkWriter(ByteSink& sink, const ExportPlan& plan, const std::function<void(double)>& progress)
         : sink_(sink), plan_(plan), progress_(progress), start_(sink.Count()),
-          step_(std::max<std::uint64_t>(1, plan.placementKeys / 200))
+          work_(plan.placementKeys + plan.surfaceVertices), step_(std::max<std::uint64_t>(1, work_ / 200))
     {
     }
 
@@ -59,8 +61,52 @@ private:
             return true;
         case Source::Keys:
             return WriteKeyed(accessor, error);
+        case Source::Surface:
+            return WriteSurface(accessor, error);
         }
         return true;
+    }
+
+    // Positions, normals and indices of one surface come one after the
+    // other: the surface is made once for the three.
+    bool WriteSurface(const AccessorPlan& accessor, std::string& error)
+    {
+        const SurfacePlan& surface = plan_.surfaces[accessor.data];
+        if (int(accessor.data) != surfaceOf_) {
+            if (!frames_ || frames_->Group() != surface.group)
+                frames_.emplace(surface.group, plan_.animated);
+            frames_->SurfaceAt(surface.frame, mesh_);
+            surfaceOf_ = int(accessor.data);
+            done_ += surface.vertices;
+            Report(surface.vertices);
+        }
+        if (mesh_.VertexCount() != surface.vertices || mesh_.indices.size() != surface.triangles * 3) {
+            error = "a metaball surface came out otherwise than planned";
+            return false;
+        }
+        switch (accessor.kind) {
+        case AccessorKind::Positions:
+            sink_.Write(mesh_.positions.data(), mesh_.positions.size() * sizeof(float));
+            break;
+        case AccessorKind::Normals:
+            sink_.Write(mesh_.normals.data(), mesh_.normals.size() * sizeof(float));
+            break;
+        case AccessorKind::Indices16: {
+            const std::vector<std::uint16_t> narrow(mesh_.indices.begin(), mesh_.indices.end());
+            sink_.Write(narrow.data(), narrow.size() * sizeof(std::uint16_t));
+            break;
+        }
+        default:
+            sink_.Write(mesh_.indices.data(), mesh_.indices.size() * sizeof(std::uint32_t));
+            break;
+        }
+        return true;
+    }
+
+    void Report(std::uint64_t added)
+    {
+        if (progress_ && done_ / step_ != (done_ - added) / step_)
+            progress_(double(done_) / double(std::max<std::uint64_t>(1, work_)));
     }
 
     void WriteTimes(const FrameRuns& runs)
@@ -81,8 +127,7 @@ private:
             NormaliseKeys(keys_);
             keysOf_ = node;
             done_ += keys_.size();
-            if (progress_ && done_ / step_ != (done_ - keys_.size()) / step_)
-                progress_(double(done_) / double(std::max<std::uint64_t>(1, plan_.placementKeys)));
+            Report(keys_.size());
         }
         if (keys_.size() != accessor.count) {
             error = "the scene's keys changed while they were exported";
@@ -131,12 +176,16 @@ private:
     const ExportPlan& plan_;
     const std::function<void(double)>& progress_;
     const std::uint64_t start_;
+    const std::uint64_t work_; // placement keys and surface vertices, the progress's units
     const std::uint64_t step_;
     std::uint64_t done_ = 0;
     int keysOf_ = -1;
     std::vector<tsxhost::TurnKey> keys_;
     std::vector<Float4> turns_;
     std::vector<std::int16_t> packed_;
+    std::optional<SurfaceFrames> frames_;
+    int surfaceOf_ = -1;
+    SurfaceMesh mesh_;
 };
 
 } // namespace

@@ -266,6 +266,8 @@ private:
             if (int(n) < plan_.topNodes) {
                 std::string name = tsxhost::Name(node.object);
                 json_.Member(kName, name.empty() ? "Object " + std::to_string(n + 1) : name);
+            } else if (node.surfaceFrame >= 0) {
+                json_.Member(kName, tsxhost::Name(node.object) + " frame " + std::to_string(node.surfaceFrame));
             }
             if (node.mesh >= 0)
                 json_.Member(kMesh, node.mesh);

@@ -39,6 +39,7 @@ enum class Source : std::uint8_t {
     Held,     // bytes kept in the plan
     FrameSet, // times made from a set of frames
     Keys,     // a node's placement keys, read again
+    Surface,  // a metaball group's surface at one frame, polygonised again
 };
 
 struct AccessorPlan {
@@ -47,7 +48,7 @@ struct AccessorPlan {
     int view = -1;
     std::uint64_t count = 0;
     std::uint64_t offset = 0; // within its view (LayOut)
-    std::uint32_t data = 0;   // Held: index into `held`; FrameSet: into `frameSets`
+    std::uint32_t data = 0;   // Held: index into `held`; FrameSet: into `frameSets`; Surface: into `surfaces`
     float min[3] = {0, 0, 0}, max[3] = {0, 0, 0};
 };
 
@@ -77,6 +78,15 @@ struct NodePlan {
     int visibilityTimes = -1, visibilityValues = -1;
     std::uint32_t placementKeys = 0; // the keys the translations and rotations come from
     int firstChild = -1, childCount = 0;
+    int surfaceFrame = -1; // a metaball group's child: the one frame it shows (`object` is the group)
+};
+
+// One frame of a metaball group's surface: its positions, normals and
+// indices are made again from the group's keys when the file is written.
+struct SurfacePlan {
+    tsxHANDLE group = 0;
+    int frame = 0;
+    std::uint64_t vertices = 0, triangles = 0;
 };
 
 struct MaterialPlan {
@@ -103,6 +113,7 @@ struct ExportPlan {
     std::vector<AccessorPlan> accessors;
     std::vector<std::vector<std::uint8_t>> held;
     std::vector<FrameRuns> frameSets;
+    std::vector<SurfacePlan> surfaces; // in the order their views are written
     std::vector<GeometryPlan> geometries;
     std::vector<MeshPlan> meshes;
     std::vector<MaterialPlan> materials;
@@ -110,6 +121,7 @@ struct ExportPlan {
     int topNodes = 0;            // nodes that stand for objects
     bool usesPointer = false, usesVisibility = false;
     std::uint64_t placementKeys = 0; // read again while the binary chunk is written
+    std::uint64_t surfaceVertices = 0, surfaceTriangles = 0; // of all surfaces
     std::uint64_t binaryLength = 0;  // LayOut
 };
 

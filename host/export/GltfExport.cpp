@@ -42,6 +42,8 @@ bool ExportGltf(const std::string& path, const ExportOptions& options, std::stri
     if (!edexport::WritePlannedExport(plan, path, error,
                                       [&](double done) { report(kPlanShare + (1 - kPlanShare) * done); }))
         return false;
+    if (options.totals)
+        *options.totals = {plan.surfaces.size(), plan.surfaceTriangles};
     report(1.0);
     return true;
 }

@@ -4,12 +4,16 @@
 // .bin file beside it, named after it with six letters of its own
 // ("OUT.Xy12Ab.bin"), so that a .gltf never points at a partial .bin or
 // at another export's. The file holds:
-//  - one node per object of the scene (polyhedra and metaball primitives),
-//    in creation order, named after it or "Object N" (N counting the nodes
-//    from 1). Objects not added to the scene, and those `include` turns
-//    away, are left out. Metaball groups get no node: they have no geometry
-//    of their own, and their primitives are placed in the world already; a
-//    primitive is drawn as a sphere of the host's primitive size.
+//  - one node per object of the scene (polyhedra and metaball primitives,
+//    or with MetaballMode::Surface metaball groups instead of their
+//    primitives), in creation order, named after it or "Object N" (N
+//    counting the nodes from 1). Objects not added to the scene, and those
+//    `include` turns away, are left out. With MetaballMode::Spheres groups
+//    get no node: their primitives are placed in the world already, each
+//    drawn as a sphere of the host's primitive size. With
+//    MetaballMode::Surface a group's node holds its merged surface, one
+//    child node per frame, each shown at its own frame only (see
+//    SurfacePlanner).
 //  - one mesh per distinct geometry and look, sharing vertex and index
 //    accessors (see MeshTable); one material per distinct look (see
 //    MaterialTable).
@@ -33,6 +37,7 @@
 
 #include "TsxApi43.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -41,10 +46,23 @@ enum class ColourMode {
     Bands,   // colour bands: shared materials switched by node scale keys (see ColourBands)
 };
 
+enum class MetaballMode {
+    Spheres, // each primitive a node drawing a sphere
+    Surface, // each group one node, its merged surface a mesh per frame
+};
+
+// What an export wrote, for the line that closes a command.
+struct ExportTotals {
+    std::uint64_t surfaceMeshes = 0;    // metaball surfaces, one per group and frame
+    std::uint64_t surfaceTriangles = 0; // in all of them
+};
+
 struct ExportOptions {
     bool animation = true; // false: the scene as it stands, without its keys
     ColourMode colours = ColourMode::Pointer;
+    MetaballMode metaballs = MetaballMode::Spheres;
     std::function<bool(tsxHANDLE)> include; // empty: every object of the scene
+    ExportTotals* totals = nullptr;         // filled in when the export succeeds
 };
 
 // Receives the fraction done, from 0 to 1, at most a few hundred times.

@@ -1,6 +1,7 @@
 #include "PlanBuilder.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace edexport {
 
@@ -135,6 +136,47 @@ void PlanBuilder::NoteFrames(int first, int last)
     }
     plan_.firstFrame = std::min(plan_.firstFrame, first);
     plan_.lastFrame = std::max(plan_.lastFrame, last);
+}
+
+} // namespace edexport
+
+namespace edexport {
+
+int PlanBuilder::SurfaceAccessor(AccessorKind kind, ViewKind view, std::uint64_t count)
+{
+    plan_.views.push_back(ViewPlan{view, 0, 0, {}});
+    AccessorPlan accessor;
+    accessor.kind = kind;
+    accessor.source = Source::Surface;
+    accessor.view = int(plan_.views.size()) - 1;
+    accessor.count = count;
+    accessor.data = std::uint32_t(plan_.surfaces.size());
+    return Add(accessor);
+}
+
+GeometryPlan PlanBuilder::SurfaceGeometry(tsxHANDLE group, int frame, const std::vector<float>& positions,
+                                          std::uint64_t indexCount)
+{
+    const std::uint64_t vertices = positions.size() / 3;
+    GeometryPlan geometry;
+    geometry.positions = SurfaceAccessor(AccessorKind::Positions, ViewKind::Vertices, vertices);
+    AccessorPlan& bounds = plan_.accessors[std::size_t(geometry.positions)];
+    for (int axis = 0; axis < 3; ++axis) {
+        bounds.min[axis] = bounds.max[axis] = positions[std::size_t(axis)];
+        for (std::size_t i = std::size_t(axis); i < positions.size(); i += 3) {
+            bounds.min[axis] = std::min(bounds.min[axis], positions[i]);
+            bounds.max[axis] = std::max(bounds.max[axis], positions[i]);
+        }
+    }
+    geometry.normals = SurfaceAccessor(AccessorKind::Normals, ViewKind::Vertices, vertices);
+    // The largest value of an index type is reserved (primitive restart).
+    const AccessorKind indices =
+        vertices < std::numeric_limits<std::uint16_t>::max() ? AccessorKind::Indices16 : AccessorKind::Indices32;
+    geometry.parts.emplace_back(0, SurfaceAccessor(indices, ViewKind::Indices, indexCount));
+    plan_.surfaces.push_back(SurfacePlan{group, frame, vertices, indexCount / 3});
+    plan_.surfaceVertices += vertices;
+    plan_.surfaceTriangles += indexCount / 3;
+    return geometry;
 }
 
 } // namespace edexport

@@ -38,9 +38,15 @@ public:
 
     // Values the binary writer takes from the placement keys of node `node`.
     int Keyed(AccessorKind kind, std::uint64_t count, int node);
+    // One frame of a metaball surface, planned from its mesh (counts and
+    // bounds): positions, normals and indices, each in a view of its own,
+    // next to each other, so the writer makes the surface once for all three.
+    GeometryPlan SurfaceGeometry(tsxHANDLE group, int frame, const std::vector<float>& positions,
+                                 std::uint64_t indexCount);
 
 private:
     int AnimationView();
+    int SurfaceAccessor(AccessorKind kind, ViewKind view, std::uint64_t count);
     int HeldSteps(AccessorKind kind, std::vector<std::uint8_t> bytes, std::size_t count);
     int Add(AccessorPlan accessor);
 

@@ -5,6 +5,7 @@
 #include "MeshTable.h"
 #include "NodeAnimation.h"
 #include "NodeScale.h"
+#include "SurfacePlanner.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,11 +14,14 @@ namespace edexport {
 
 namespace {
 
+// A metaball group stands for its primitives when its surface is exported.
 bool Exported(tsxHANDLE object, const ExportOptions& options)
 {
+    const bool surfaces = options.metaballs == MetaballMode::Surface;
     const tsxhost::Kind kind = tsxhost::KindOf(object);
-    return (kind == tsxhost::Kind::Polyhedron || kind == tsxhost::Kind::MetaballPrimitive) &&
-           tsxhost::InScene(object) && (!options.include || options.include(object));
+    const bool exportedKind = kind == tsxhost::Kind::Polyhedron ||
+                              kind == (surfaces ? tsxhost::Kind::MetaballGroup : tsxhost::Kind::MetaballPrimitive);
+    return exportedKind && tsxhost::InScene(object) && (!options.include || options.include(object));
 }
 
 // The material of each of the geometry's slots, 0 where the object has none.
@@ -45,10 +49,20 @@ public:
         if (options_.animation && options_.colours == ColourMode::Bands)
             bands_.emplace(AnimatedColours(objects));
         const std::size_t step = std::max<std::size_t>(1, objects.size() / 100);
+        const double count = double(objects.size());
         for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (tsxhost::KindOf(objects[i]) == tsxhost::Kind::MetaballGroup) {
+                // A group's surfaces take long: their frames report too.
+                PlanSurfaces(builder_, materials_, int(i), objects[i], children_,
+                             plan.topNodes + int(children_.size()), [&](double done) {
+                                 if (progress)
+                                     progress((double(i) + done) / count);
+                             });
+                continue;
+            }
             PlanObject(int(i), objects[i]);
             if (progress && (i + 1) % step == 0)
-                progress(double(i + 1) / double(objects.size()));
+                progress(double(i + 1) / count);
         }
         plan.nodes.insert(plan.nodes.end(), children_.begin(), children_.end());
     }

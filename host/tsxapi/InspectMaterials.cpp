@@ -72,3 +72,32 @@ TSXAPI_EXPORT ShaderSpec ShaderOf(tsxMATERIAL m, int slot)
 }
 
 } // namespace tsxhost
+
+namespace tsxhost {
+using namespace internal;
+
+namespace {
+
+MetaballGroup* SurfaceOwner(tsxHANDLE groupOrPrimitive)
+{
+    if (auto* prim = Find<MetaballPrimitive>(groupOrPrimitive, KindBit(Kind::MetaballPrimitive)))
+        groupOrPrimitive = prim->group;
+    return Find<MetaballGroup>(groupOrPrimitive, KindBit(Kind::MetaballGroup));
+}
+
+} // namespace
+
+TSXAPI_EXPORT tsxMATERIAL SurfaceMaterialOf(tsxHANDLE groupOrPrimitive)
+{
+    const MetaballGroup* g = SurfaceOwner(groupOrPrimitive);
+    return g ? g->state->firstMaterial : 0;
+}
+
+TSXAPI_EXPORT bool PaintSurface(tsxHANDLE groupOrPrimitive, tsxMATERIAL material)
+{
+    MetaballGroup* g = SurfaceOwner(groupOrPrimitive);
+    const Material* source = FindMaterial(material);
+    return g && source && PaintObject(*g, *source);
+}
+
+} // namespace tsxhost

@@ -78,9 +78,14 @@ Polyhedron* NewPolyhedron(const std::string& baseName)
     return p;
 }
 
+// The group's own material is the look of its merged surface; its
+// primitives' materials are the particles' own and colour nothing drawn.
 MetaballGroup* NewMetaballGroup()
 {
-    return Register(new MetaballGroup, Kind::MetaballGroup, "Metaballs");
+    MetaballGroup* g = Register(new MetaballGroup, Kind::MetaballGroup, "Metaballs");
+    if (g)
+        InitializeObjectMaterials(*g);
+    return g;
 }
 
 MetaballPrimitive* NewMetaballPrimitive(MetaballGroup& group)

@@ -118,6 +118,13 @@ TVec3f ScaleForSize(tsxHANDLE h, TVec3f size);
 float PrimitiveRadius(tsxHANDLE primitive);   // metaball primitive: world radius
 tsxMETABALL GroupOf(tsxHANDLE primitive);
 std::vector<tsxHANDLE> PrimitivesOf(tsxMETABALL group);
+// The material of a group's merged surface (a group has one of its own from
+// the start; its primitives' materials colour nothing drawn): of the group
+// itself, or of the group a primitive belongs to. 0 for anything else.
+tsxMATERIAL SurfaceMaterialOf(tsxHANDLE groupOrPrimitive);
+// Gives the group's surface a new copy of `material`, as painting does for
+// a polyhedron. The host's own command: the C interface paints no group.
+bool PaintSurface(tsxHANDLE groupOrPrimitive, tsxMATERIAL material);
 // Geometry identity: objects with equal keys have identical local meshes.
 std::uint64_t GeometryKey(tsxHANDLE h);
 // What tsxPolyhComputeFaceAdjacency found: per face, per edge (corner k to

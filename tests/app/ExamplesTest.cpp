@@ -47,15 +47,22 @@ bool ClicksShatter(const nlohmann::json& scenario)
     return false;
 }
 
-// Nodes whose translation is animated: the particles, and whatever the
-// scenario moves.
+// Nodes whose translation is animated (the particles, and whatever the
+// scenario moves), and a metaball group's surfaces, each a node with a mesh
+// shown at its own frame by its scale (the group's flight frame by frame).
 std::size_t MovingNodes(const tinygltf::Model& model)
 {
     std::vector<int> nodes;
     for (const tinygltf::Animation& animation : model.animations)
-        for (const tinygltf::AnimationChannel& channel : animation.channels)
-            if (channel.target_path == "translation")
+        for (const tinygltf::AnimationChannel& channel : animation.channels) {
+            if (channel.target_node < 0)
+                continue; // a pointer channel: a colour or a visibility
+            const tinygltf::Node& node = model.nodes.at(std::size_t(channel.target_node));
+            const bool surface = channel.target_path == "scale" && node.mesh >= 0 &&
+                                 node.name.find(" frame ") != std::string::npos;
+            if (channel.target_path == "translation" || surface)
                 nodes.push_back(channel.target_node);
+        }
     std::sort(nodes.begin(), nodes.end());
     return std::size_t(std::unique(nodes.begin(), nodes.end()) - nodes.begin());
 }

@@ -84,6 +84,8 @@ TEST(HeadlessBadInput, EachFaultGivesOneMessageStatusTwoAndNoFile)
         {"a control the window never shows", record + QStringList{"--set", "Knob4=0.5"},
          "record: --set Knob4=0.5: Knob4 is hidden: the tool window never shows it"},
         {"an unknown option", record + QStringList{"--speed", "2"}, "record: unknown option '--speed'"},
+        {"metaballs drawn as neither", record + QStringList{"--metaballs", "cubes"},
+         "record: --metaballs takes surface or spheres, not 'cubes'"},
         {"a value beyond a knob's range", record + QStringList{"--set", "FocusKnob=20"},
          "record: --set FocusKnob=20: FocusKnob cannot take 20: it goes to 0.99"},
         {"a value between a knob's steps", record + QStringList{"--set", "LifeSpanKnob=10.5"},

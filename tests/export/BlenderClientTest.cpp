@@ -1,7 +1,9 @@
 // A real client: Debian's Blender imports a recording whose particles share
 // meshes and materials, headless, and its script checks every particle is
 // animated and, at every keyed frame, placed and shown as the host's keys
-// say (tests/export/blender/check_import.py).
+// say (tests/export/blender/check_import.py); and a metaball group exported
+// as its surface shows each frame's surface at that frame alone
+// (check_surfaces.py).
 #include "ExportFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,24 @@
 namespace {
 
 class BlenderClientTest : public ExportTest {};
+
+// Runs one of tests/export/blender's scripts on an exported file.
+void ExpectBlenderPasses(const char* script, const std::string& file, const std::string& expected)
+{
+    const std::string command = std::string("'") + BLENDER_EXECUTABLE +
+                                "' -b --factory-startup --python-exit-code 1 --python '" + script + "' -- '" + file +
+                                "' '" + expected + "' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        output.append(chunk, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("checked "), std::string::npos) << output;
+}
 
 // Three flights of four particles, each flight born together and taking the
 // same colours; five still cubes of one colour.
@@ -87,20 +107,57 @@ TEST_F(BlenderClientTest, BlenderImportsTheParticlesAnimatedAndWhereTheirKeysPut
         {
             std::ofstream(PathOf("expected.json")) << Expected(particles, colours == ColourMode::Pointer ? 4 : 3);
         }
-        const std::string command = std::string("'") + BLENDER_EXECUTABLE +
-                                    "' -b --factory-startup --python-exit-code 1 --python '" + BLENDER_SCRIPT +
-                                    "' -- '" + PathOf("flights.glb") + "' '" + PathOf("expected.json") + "' 2>&1";
-        std::FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char chunk[4096];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
-            output.append(chunk, n);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        EXPECT_NE(output.find("checked "), std::string::npos) << output;
+        ExpectBlenderPasses(BLENDER_SCRIPT, PathOf("flights.glb"), PathOf("expected.json"));
     }
+}
+
+// A group of three: two drift together and merge, the third is born at
+// frame 3; nothing is shown at frame 0.
+tsxMETABALL BuildMergingGroup()
+{
+    tsxMETABALL group = 0;
+    EXPECT_NE(tsxMetaballCreate(&group), 0);
+    tsxSceneAddObject(group, 1);
+    for (int i = 0; i < 3; ++i) {
+        tsxMETABALL primitive = 0;
+        EXPECT_NE(tsxMetaballPrimitiveCreate(group, &primitive, 0), 0);
+        KeyVisibility(primitive, 0, false);
+        KeyVisibility(primitive, i < 2 ? 1 : 3, true);
+        for (int frame = 0; frame < 8; ++frame)
+            KeyPlacement(primitive, frame,
+                         {{i == 2 ? 0.0f : (i == 0 ? -1.0f : 1.0f) * (1.6f - 0.15f * float(frame)), 0, 1.0f + 0.5f * float(i / 2)},
+                          {},
+                          {0.8f, 0.8f, 0.8f}});
+    }
+    return group;
+}
+
+TEST_F(BlenderClientTest, BlenderShowsAMetaballGroupsSurfaceOfEachFrameAtThatFrameAlone)
+{
+    if (std::string(BLENDER_EXECUTABLE).find("NOTFOUND") != std::string::npos)
+        GTEST_SKIP() << "BLENDER IS NOT INSTALLED: the client test cannot run (./emberdrift installs Debian's blender)";
+    const tsxMETABALL group = BuildMergingGroup();
+    ExportOptions options;
+    options.metaballs = MetaballMode::Surface;
+    Export(PathOf("goo.glb"), options);
+    const tinygltf::Model model = LoadModel(PathOf("goo.glb"));
+    nlohmann::json frames = nlohmann::json::object();
+    for (int frame = 0; frame < 8; ++frame)
+        frames[std::to_string(frame)] = 0;
+    for (const tinygltf::Node& node : model.nodes) {
+        const std::size_t at = node.name.rfind(" frame ");
+        if (at == std::string::npos || node.mesh < 0)
+            continue;
+        const tinygltf::Primitive& surface = model.meshes.at(std::size_t(node.mesh)).primitives.at(0);
+        frames[node.name.substr(at + 7)] = model.accessors.at(std::size_t(surface.indices)).count / 3;
+    }
+    EXPECT_EQ(frames["0"], 0);
+    EXPECT_GT(frames["7"], 0);
+    {
+        std::ofstream(PathOf("expected.json"))
+            << nlohmann::json{{"frameRate", 30}, {"group", tsxhost::Name(group)}, {"frames", frames}};
+    }
+    ExpectBlenderPasses(BLENDER_SURFACE_SCRIPT, PathOf("goo.glb"), PathOf("expected.json"));
 }
 
 } // namespace

@@ -367,3 +367,53 @@ TEST_F(ContentTest, ProgressRisesToOne)
 }
 
 } // namespace
+
+namespace {
+
+// A group without keys as its surface: the group's node draws it itself,
+// in world coordinates turned y-up, outward, in the group's own colour; a
+// group with nothing shown has no mesh.
+TEST_F(ContentTest, AStillMetaballGroupIsOneSurfaceOnItsOwnNode)
+{
+    tsxMETABALL group = 0, primitive = 0, empty = 0, hidden = 0;
+    tsxMetaballCreate(&group);
+    tsxSceneAddObject(group, 1);
+    tsxMetaballPrimitiveCreate(group, &primitive, 0);
+    TVec3f centre{1, 2, 3};
+    tsxGNodeSetLocation(primitive, &centre);
+    TColorRGBA teal{0, 128, 128, 255};
+    tsxMaterialSetColor(tsxhost::SurfaceMaterialOf(group), &teal);
+    tsxMetaballCreate(&empty);
+    tsxSceneAddObject(empty, 1);
+    tsxMetaballPrimitiveCreate(empty, &hidden, 0);
+    tsxMNodeSetInvisible(hidden);
+    ExportOptions options;
+    options.metaballs = MetaballMode::Surface;
+    Export(PathOf("surface.glb"), options);
+
+    const tinygltf::Model model = LoadModel(PathOf("surface.glb"));
+    ASSERT_EQ(model.nodes.size(), 2u) << "the groups stand for their primitives";
+    EXPECT_EQ(model.nodes[0].name, tsxhost::Name(group));
+    EXPECT_TRUE(model.nodes[0].children.empty());
+    EXPECT_EQ(model.nodes[1].mesh, -1) << "nothing of it is shown";
+    const tinygltf::Primitive& surface = FirstPrimitive(model, 0);
+    const std::vector<float> positions = FloatsOf(model, surface.attributes.at("POSITION"));
+    const std::vector<float> normals = FloatsOf(model, surface.attributes.at("NORMAL"));
+    ASSERT_EQ(positions.size(), normals.size());
+    ASSERT_GT(positions.size(), 3u * 100);
+    const Vec3 c = ToYUp(centre);
+    int inward = 0;
+    double farthest = 0;
+    for (std::size_t i = 0; i < positions.size(); i += 3) {
+        const Vec3 p{positions[i], positions[i + 1], positions[i + 2]};
+        farthest = std::max(farthest, std::fabs(Distance(p, c) - 0.5));
+        inward += (p[0] - c[0]) * normals[i] + (p[1] - c[1]) * normals[i + 1] + (p[2] - c[2]) * normals[i + 2] > 0 ? 0 : 1;
+    }
+    EXPECT_LT(farthest, 0.02 * 0.5) << "a lone primitive is its sphere";
+    EXPECT_EQ(inward, 0);
+    const std::vector<double>& colour = model.materials.at(std::size_t(surface.material)).pbrMetallicRoughness.baseColorFactor;
+    EXPECT_EQ(colour[0], 0.0);
+    EXPECT_GT(colour[1], 0.2);
+}
+
+} // namespace

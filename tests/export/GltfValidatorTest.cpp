@@ -116,10 +116,21 @@ void Empty() {}
 
 void Particles() { BuildRecordingScene(); }
 
+// Metaballs drawn as their merged surface, a group still and one animated.
+void MetaballSurfaces()
+{
+    Metaballs();
+    tsxMETABALL still = 0, primitive = 0;
+    ASSERT_NE(tsxMetaballCreate(&still), 0);
+    tsxSceneAddObject(still, 1);
+    ASSERT_NE(tsxMetaballPrimitiveCreate(still, &primitive, 0), 0);
+}
+
 struct SceneCase {
     const char* name;
     std::function<void()> build;
     ColourMode colours = ColourMode::Pointer;
+    MetaballMode metaballs = MetaballMode::Spheres;
 };
 
 void PrintTo(const SceneCase& scene, std::ostream* out) { *out << scene.name; }
@@ -128,6 +139,7 @@ const SceneCase kScenes[] = {
     {"StaticCubes", StaticCubes}, {"Recording", Recording}, {"Metaballs", Metaballs},
     {"HiddenAndMixed", HiddenAndMixed}, {"Degenerate", Degenerate}, {"Empty", Empty},
     {"Particles", Particles}, {"ParticlesInColourBands", Particles, ColourMode::Bands},
+    {"MetaballSurfaces", MetaballSurfaces, ColourMode::Pointer, MetaballMode::Surface},
 };
 
 class ValidatorTest : public ExportTest,
@@ -145,6 +157,7 @@ TEST_P(ValidatorTest, ReportsNoErrorsAndNoWarnings)
     const std::string path = PathOf("scene." + extension);
     ExportOptions options;
     options.colours = scene.colours;
+    options.metaballs = scene.metaballs;
     Export(path, options);
 
     const ValidatorRun run = RunValidator(path);

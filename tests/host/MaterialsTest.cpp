@@ -170,6 +170,40 @@ TEST_F(Materials, MetaballPrimitivesArePaintedToo)
     EXPECT_EQ(tsxPolyhPaint(group, m), 0) << "a group has no surface of its own to paint";
 }
 
+// A group's surface has a material of its own from the start, default grey,
+// reached from the group or any of its primitives; the host's own command
+// repaints it (the C interface still paints no group), a copy of the group
+// gets a copy, and it goes with the group.
+TEST_F(Materials, AMetaballGroupsSurfaceHasAMaterialOfItsOwn)
+{
+    tsxMETABALL group = 0, prim = 0;
+    tsxMetaballCreate(&group);
+    tsxMetaballPrimitiveCreate(group, &prim, 0);
+    const tsxMATERIAL surface = tsxhost::SurfaceMaterialOf(group);
+    ASSERT_NE(surface, 0);
+    EXPECT_EQ(tsxhost::SurfaceMaterialOf(prim), surface);
+    EXPECT_NE(tsxhost::MaterialAt(prim, 0), surface) << "the particle keeps its own";
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(surface), TColorRGBA{200, 200, 200, 255}));
+    EXPECT_EQ(tsxhost::SurfaceMaterialOf(tsxCreateCube(1, 1, 1, 1)), 0);
+
+    const tsxMATERIAL red = tsxMaterialCreate();
+    TColorRGBA c{255, 0, 0, 255};
+    tsxMaterialSetColor(red, &c);
+    ASSERT_TRUE(tsxhost::PaintSurface(prim, red));
+    const tsxMATERIAL painted = tsxhost::SurfaceMaterialOf(group);
+    EXPECT_NE(painted, red) << "a copy, as painting gives";
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(painted), c));
+    EXPECT_FALSE(tsxhost::IsLive(surface));
+    EXPECT_FALSE(tsxhost::PaintSurface(group, 0));
+
+    tsxMETABALL copy = 0;
+    ASSERT_NE(tsxGNodeCopy(group, &copy), 0);
+    EXPECT_NE(tsxhost::SurfaceMaterialOf(copy), painted);
+    EXPECT_TRUE(SameColor(tsxhost::ColorOf(tsxhost::SurfaceMaterialOf(copy)), c));
+    tsxSobjDelete(group);
+    EXPECT_FALSE(tsxhost::IsLive(painted));
+}
+
 // The plain colour parameter is one value whichever way it is reached: the
 // colour, the parameter's handle, the inspection API, and every copy, which
 // takes the value as it is and is on its own from then on.

@@ -34,7 +34,10 @@ function goodReports() {
     ['bench-loops', loopEntries],
     ['bench-export', [{ name: 'BM_ExportRecordingGlb', run_name: 'BM_ExportRecordingGlb', run_type: 'iteration',
                         real_time: 150, time_unit: 'ms', file_MB: 66, ns_per_key: 50, bytes_per_key: 22,
-                        peak_ratio: 1.05 }]],
+                        peak_ratio: 1.05 },
+                      { name: 'BM_ExportMetaballSurfaces/iterations:1/manual_time',
+                        run_name: 'BM_ExportMetaballSurfaces/iterations:1/manual_time', run_type: 'iteration',
+                        real_time: 2600, time_unit: 'ms', file_MB: 525 }]],
     ['bench-cli', [{ name: 'BM_CliRecord10k/iterations:1/manual_time', run_name: 'BM_CliRecord10k/iterations:1/manual_time',
                      run_type: 'iteration', real_time: 300, time_unit: 'ms', bytes_per_live_particle_frame: 26,
                      peak_rss_MiB: 100 }]],
@@ -46,6 +49,10 @@ function goodReports() {
     ['bench-movie', [{ name: 'BM_MovieMp4TwoCores/iterations:1/manual_time',
                        run_name: 'BM_MovieMp4TwoCores/iterations:1/manual_time', run_type: 'iteration',
                        real_time: 12000, time_unit: 'ms', movie_MB: 1.3, peak_rss_MiB: 340 }]],
+    ['bench-wedge', [2, 4].map((jobs) => ({ name: `BM_Wedge16/jobs:${jobs}/iterations:1/manual_time`,
+                       run_name: `BM_Wedge16/jobs:${jobs}/iterations:1/manual_time`, run_type: 'iteration',
+                       real_time: 16 / jobs, time_unit: 's', ratio: 1.1,
+                       side_by_side_bound: 1.05 }))],
     ['bench-metaball', [300, 800].map((count) => ({ name: `BM_MetaballFountain/primitives:${count}`,
                           run_name: `BM_MetaballFountain/primitives:${count}`, run_type: 'iteration',
                           real_time: count / 50, time_unit: 'ms' }))],
@@ -74,6 +81,10 @@ test('every figure within its budget is ok', () => {
   assert.deepStrictEqual(rowOf(text, 'web page', 'default').slice(2), ['1.4', 's', '≤ 3', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'movie: record --movie', 'cli-10k').slice(2), ['12', 's', '≤ 30', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'metaballs polygonised', '800 primitives').slice(2), ['16', 'ms', '≤ 20', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'export of metaball surfaces', '300 primitives').slice(2), ['2.6', 's', '≤ 5', 'ok']);
+  // The wedge's two sizes are rows of their own, its ratio a counter.
+  assert.deepStrictEqual(rowOf(text, 'wedge, whole process', '--jobs 4').slice(2), ['1.1', '×', '≤ 1.25', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'wedge, wall time', '--jobs 2').slice(2), ['8', 's', '—', 'ok']);
 });
 
 // The loops' budgets: with the vortex and without, preview and record.

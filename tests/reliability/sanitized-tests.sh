@@ -3,10 +3,11 @@
 # second time with AddressSanitizer, UndefinedBehaviorSanitizer and
 # LeakSanitizer, and run there: any report fails the run. Then the host
 # application itself with the real module, both built with the sanitizers,
-# end to end: a recording, a preview, a shatter, metaballs and the panel's
-# pictures. Of what LeakSanitizer reports there, only what the module keeps
-# on purpose while it is loaded may remain (module-leaks.supp, judged by
-# leak-report.js); anything else fails.
+# end to end: a recording, a preview, a shatter, metaballs (previewed, and
+# recorded as their surfaces) and the panel's pictures. Of what
+# LeakSanitizer reports there, only what the module keeps on purpose while
+# it is loaded may remain (module-leaks.supp, judged by leak-report.js);
+# anything else fails.
 #   sanitized-tests.sh SOURCE_DIR BUILD_DIR JOBS
 set -uo pipefail
 
@@ -99,6 +100,7 @@ host_run record "$RUNS/record.glb" record --quiet --frames 30 -o "$RUNS/record.g
 host_run preview "$RUNS/preview" preview --quiet --frames 10 --every 5 --png "$RUNS/preview"
 host_run shatter "$RUNS/shatter" preview --quiet --frames 6 --every 5 --scenario "$RUNS/shatter.json" --png "$RUNS/shatter"
 host_run metaballs "$RUNS/metaballs" preview --quiet --frames 6 --every 5 --scenario "$RUNS/metaballs.json" --png "$RUNS/metaballs"
+host_run metaball-surfaces "$RUNS/metaballs.glb" record --quiet --frames 8 --scenario "$RUNS/metaballs.json" -o "$RUNS/metaballs.glb"
 host_run panel "$RUNS/panel" panel --png "$RUNS/panel"
 
 if [ "${#failed[@]}" -gt 0 ]; then

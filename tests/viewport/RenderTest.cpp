@@ -265,3 +265,78 @@ TEST(ViewportRendererTest, ReportsMissingContextInsteadOfCrashing)
 }
 
 } // namespace
+
+namespace {
+
+// The pixels of the surface's magenta, whatever the light, in 4-connected
+// pieces.
+constexpr TColorRGBA kMagenta{255, 0, 255, 255};
+
+bool IsMagenta(QRgb p) { return qRed(p) > 40 && qGreen(p) < 20 && std::abs(qRed(p) - qBlue(p)) < 12; }
+
+int MagentaPieces(const QImage& image, int& pixels)
+{
+    std::vector<bool> seen(std::size_t(image.width()) * std::size_t(image.height()), false);
+    const auto index = [&](int x, int y) { return std::size_t(y) * std::size_t(image.width()) + std::size_t(x); };
+    int pieces = 0;
+    pixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (seen[index(x, y)] || !IsMagenta(image.pixel(x, y)))
+                continue;
+            ++pieces;
+            std::vector<QPoint> open{{x, y}};
+            seen[index(x, y)] = true;
+            while (!open.empty()) {
+                const QPoint at = open.back();
+                open.pop_back();
+                ++pixels;
+                for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint next = at + step;
+                    if (image.valid(next) && !seen[index(next.x(), next.y())] && IsMagenta(image.pixel(next))) {
+                        seen[index(next.x(), next.y())] = true;
+                        open.push_back(next);
+                    }
+                }
+            }
+        }
+    return pieces;
+}
+
+} // namespace
+
+// Two primitives of radius 0.5 whose spheres alone would stand apart (a gap
+// of 0.15) flow into one blob; far apart they stay two. The surface takes
+// its group's colour, not its primitives' own.
+TEST_F(RenderTest, MetaballsThatOverlapMergeIntoOneBlobInTheGroupsColour)
+{
+    struct Case {
+        const char* name;
+        float apart;
+        int pieces;
+    } const cases[] = {{"close", 1.15f, 1}, {"far apart", 3.0f, 2}};
+    camera.distance = 6.0f;
+    TColorRGBA cyan{0, 255, 255, 255}; // the particles' own: no line of the grid has it
+    const auto isCyan = [](QRgb p) { return qGreen(p) > 40 && qRed(p) < 20 && std::abs(qGreen(p) - qBlue(p)) < 12; };
+    for (const Case& c : cases) {
+        tsxhost::ResetScene();
+        // Off the axes and above the grid, framed by the camera.
+        const QVector3D at(0, 1.5f, 1);
+        camera.target = at + QVector3D(c.apart / 2, 0, 0);
+        const tsxMETABALL first = AddBall(at, kMagenta);
+        tsxMETABALL second = 0;
+        ASSERT_NE(tsxMetaballPrimitiveCreate(tsxhost::GroupOf(first), &second, 0), 0);
+        Place(second, at + QVector3D(c.apart, 0, 0));
+        ASSERT_FLOAT_EQ(tsxhost::PlacementOf(second).size.x, 1.0f) << "primitives of diameter 1";
+        for (tsxMETABALL primitive : {first, second})
+            tsxMaterialSetColor(tsxhost::MaterialAt(primitive, 0), &cyan);
+
+        const QImage image = Render();
+        int pixels = 0;
+        EXPECT_EQ(MagentaPieces(image, pixels), c.pieces) << c.name;
+        EXPECT_GT(pixels, 200) << c.name;
+        EXPECT_TRUE(IsMagenta(CentreOf(image, camera.target)) == (c.pieces == 1)) << c.name << ": the neck";
+        EXPECT_FALSE(AnyNear(image, PixelOf(camera, image, camera.target), 80, isCyan))
+            << c.name << ": a primitive's own colour shows";
+    }
+}

@@ -101,20 +101,39 @@ TEST_F(SceneSnapshotTest, InstanceTransformReproducesTheHostsWorldMesh)
     }
 }
 
-TEST_F(SceneSnapshotTest, BallsAreUnitSpheresScaledToTheirRadius)
+TEST_F(SceneSnapshotTest, AMetaballGroupIsOneSurfaceInTheWorldInItsGroupsColour)
 {
     const tsxMETABALL ball = AddBall({2, 3, 4}, kYellow);
+    const tsxMETABALL group = tsxhost::GroupOf(ball);
+    tsxMETABALL second = 0;
+    tsxMetaballPrimitiveCreate(group, &second, 0);
+    TVec3f near{2.6f, 3, 4};
+    tsxGNodeSetLocation(second, &near);
+    TColorRGBA particle{10, 20, 30, 255};
+    tsxMaterialSetColor(tsxhost::MaterialAt(ball, 0), &particle); // a particle's own colour shows nowhere
+
     const SceneSnapshot& snapshot = Gather();
     ASSERT_EQ(snapshot.opaque.size(), 1u);
-    EXPECT_EQ(snapshot.opaque[0].mesh, &library.Sphere());
+    ASSERT_EQ(snapshot.opaque[0].instances.size(), 1u) << "two primitives, one surface";
+    const TriangleMesh& mesh = *snapshot.opaque[0].mesh;
+    EXPECT_NE(&mesh, &library.Sphere());
+    EXPECT_TRUE(mesh.closed);
     const AffineRows& rows = snapshot.opaque[0].instances[0].rows;
-    const float radius = tsxhost::PrimitiveRadius(ball);
-    ASSERT_GT(radius, 0.0f);
-    const TVec3f top = Transform(rows, {0, 0, 1});
-    EXPECT_NEAR(top.x, 2.0f, 1e-5f);
-    EXPECT_NEAR(top.y, 3.0f, 1e-5f);
-    EXPECT_NEAR(top.z, 4.0f + radius, 1e-5f);
+    EXPECT_EQ(Transform(rows, {1, 2, 3}).z, 3.0f) << "the surface is in world coordinates already";
+    const float radius = tsxhost::PlacementOf(ball).size.x / 2;
+    EXPECT_GT(mesh.boundsMax.z, 4.0f + radius) << "merged, they bulge between them";
+    EXPECT_NEAR(mesh.boundsMin.x, 2.0f - radius, 0.02f * radius);
+    EXPECT_NEAR(mesh.boundsMax.x, 2.6f + radius, 0.02f * radius);
     EXPECT_EQ(snapshot.opaque[0].instances[0].color[1], 255);
+    EXPECT_EQ(snapshot.opaque[0].instances[0].color[2], 0);
+
+    // Hidden primitives add nothing; a group with none shown draws nothing.
+    tsxMNodeSetInvisible(second);
+    const TriangleMesh& lone = *Gather().opaque.at(0).mesh;
+    EXPECT_NEAR(lone.boundsMax.x, 2.0f + radius, 0.02f * radius);
+    EXPECT_NEAR(lone.boundsMax.z, 4.0f + radius, 0.02f * radius);
+    tsxMNodeSetInvisible(ball);
+    EXPECT_EQ(Gather().InstanceCount(), 0u);
 }
 
 TEST_F(SceneSnapshotTest, TranslucentObjectsAreBatchedApartAndSortedBackToFront)

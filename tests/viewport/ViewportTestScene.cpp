@@ -44,8 +44,9 @@ tsxMETABALL AddBall(QVector3D location, TColorRGBA color)
     tsxMETABALL ball = 0;
     tsxMetaballPrimitiveCreate(group, &ball, 0);
     Place(ball, location);
-    for (tsxMATERIAL material : tsxhost::MaterialsOf(ball))
-        tsxMaterialSetColor(material, &color);
+    // The group's own material colours its surface; the primitive's is the
+    // particle's and colours nothing drawn.
+    tsxMaterialSetColor(tsxhost::SurfaceMaterialOf(group), &color);
     return ball;
 }
 

@@ -168,6 +168,14 @@ Table RecordOptions()
              o.colourBands = true;
              return true;
          }},
+        {{"--metaballs", "surface|spheres", "surface",
+          "a metaball group as its merged surface, a mesh per frame; or each primitive a sphere"},
+         [](HeadlessOptions& o, const std::string& v, std::string& e) {
+             if (v != "surface" && v != "spheres")
+                 return Refuse(e, "--metaballs takes surface or spheres, not '" + v + "'");
+             o.metaballSpheres = v == "spheres";
+             return true;
+         }},
         {{"--html", "PAGE.html", "", "also the web page that plays the recording (view)"},
          [](HeadlessOptions& o, const std::string& v, std::string&) {
              o.html = v;
@@ -241,6 +249,11 @@ const CommandInfo& PreviewInfo()
         "preview --frames 100 --png frames --every 10",
     };
     return info;
+}
+
+const OptionTable<HeadlessOptions>& RecordOptionTable()
+{
+    return TableOf(HeadlessMode::Record);
 }
 
 const char* ModeName(HeadlessMode mode)

@@ -30,6 +30,7 @@ struct HeadlessOptions {
     std::string keysDump;         // record, for tests: the host's keys as JSON
     bool particlesOnly = false;   // record: only the particles in the file
     bool colourBands = false;     // record: colours for players without KHR_animation_pointer
+    bool metaballSpheres = false; // record: metaball primitives as spheres, not their group's surface
     std::string contactSheet;     // a sheet of frames spread over the run
     int sheetFrames = 12;         // how many frames it shows
     std::string picture;          // one frame's picture
@@ -49,5 +50,9 @@ const CommandInfo& PreviewInfo();
 std::optional<HeadlessOptions> ParseHeadlessOptions(HeadlessMode mode, const Arguments& args, std::string& error);
 
 const char* ModeName(HeadlessMode mode);
+
+// The rows of record's table, for a command that passes record's options
+// on (wedge).
+const OptionTable<HeadlessOptions>& RecordOptionTable();
 
 } // namespace edhost

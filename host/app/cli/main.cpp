@@ -8,6 +8,7 @@
 #include "HeadlessCommands.h"
 #include "InfoCommand.h"
 #include "ViewCommand.h"
+#include "WedgeCommand.h"
 
 #include <iostream>
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         {"panel", edhost::RunPanel, edhost::PanelInfo},
         {"view", edhost::RunView, edhost::ViewInfo},
         {"controls", edhost::RunControls, edhost::ControlsInfo},
+        {"wedge", edhost::RunWedgeCommand, edhost::WedgeInfo},
     };
     return edhost::RunSubcommand(subcommands, edhost::Arguments(argv + 1, argv + argc), std::cout, std::cerr);
 }

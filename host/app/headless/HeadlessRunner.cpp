@@ -78,6 +78,7 @@ private:
 
     const HeadlessOptions& options_;
     std::ostream& err_;
+    ExportTotals totals_;
     const bool record_;
     std::optional<ScenarioDriver> scenario_;
     int total_ = DefaultFrames;
@@ -275,6 +276,8 @@ int HeadlessRun::Finish()
     }
     ExportOptions exportOptions;
     exportOptions.colours = options_.colourBands ? ColourMode::Bands : ColourMode::Pointer;
+    exportOptions.metaballs = options_.metaballSpheres ? MetaballMode::Spheres : MetaballMode::Surface;
+    exportOptions.totals = &totals_;
     if (options_.particlesOnly) // what the Record run made, but the emitter
         exportOptions.include = [this](tsxHANDLE h) { return scenario_->MadeByRun(h) && h != scenario_->Emitter(); };
     const bool exported =
@@ -312,7 +315,7 @@ std::string HeadlessRun::Summary(const std::string& timing) const
 {
     std::string written;
     if (record_)
-        written = WrittenFiles(options_.output);
+        written = WrittenFiles(options_.output, SurfaceNote(totals_.surfaceMeshes, totals_.surfaceTriangles));
     const std::string pictures = pictures_->Written();
     if (!pictures.empty())
         written += (written.empty() ? "" : ", ") + pictures;

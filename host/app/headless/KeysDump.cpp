@@ -10,8 +10,8 @@ namespace edhost {
 
 namespace {
 
-// The objects the exporter gives a node: polyhedra and metaball primitives
-// of the scene.
+// The objects that hold keys, as the exporter with --metaballs spheres
+// gives them a node: polyhedra and metaball primitives of the scene.
 bool Exported(tsxHANDLE h)
 {
     const tsxhost::Kind kind = tsxhost::KindOf(h);

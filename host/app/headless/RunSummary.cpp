@@ -91,18 +91,29 @@ std::string Size(std::uintmax_t bytes)
     return Printed("%.1f GB", b / 1e9);
 }
 
-std::string WrittenFiles(const std::string& path)
+std::string SurfaceNote(std::uint64_t meshes, std::uint64_t triangles)
+{
+    if (meshes == 0)
+        return {};
+    char text[96];
+    std::snprintf(text, sizeof text, "metaball surfaces: %llu mesh%s, %.1f M triangles",
+                  static_cast<unsigned long long>(meshes), meshes == 1 ? "" : "es", double(triangles) / 1e6);
+    return text;
+}
+
+std::string WrittenFiles(const std::string& path, const std::string& note)
 {
     std::uintmax_t bytes = SizeOf(path);
     std::string text = edexport::QuotedPath(path);
+    const std::string noted = note.empty() ? "" : "; " + note;
     if (!IsGltf(path))
-        return text + " (" + Size(bytes) + ")";
+        return text + " (" + Size(bytes) + noted + ")";
     const std::vector<std::filesystem::path> buffers = BuffersOf(path);
     for (const std::filesystem::path& buffer : buffers) {
         bytes += SizeOf(buffer);
         text += " with " + edexport::QuotedPath(buffer.string());
     }
-    return text + " (" + Size(bytes) + (buffers.empty() ? ")" : " in all)");
+    return text + " (" + Size(bytes) + (buffers.empty() ? "" : " in all") + noted + ")";
 }
 
 } // namespace edhost

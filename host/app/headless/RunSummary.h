@@ -21,7 +21,10 @@ std::string Size(std::uintmax_t bytes);
 
 // What an export wrote, for its closing line: "'OUT.glb' (1.8 MB)", or for
 // a .gltf with its data beside it "'OUT.gltf' with 'OUT.Xy12Ab.bin'
-// (1.8 MB in all)".
-std::string WrittenFiles(const std::string& path);
+// (1.8 MB in all)"; a `note` goes inside the brackets after the size.
+std::string WrittenFiles(const std::string& path, const std::string& note = {});
+
+// "metaball surfaces: 120 meshes, 21.8 M triangles"; empty without any.
+std::string SurfaceNote(std::uint64_t meshes, std::uint64_t triangles);
 
 } // namespace edhost

@@ -132,3 +132,50 @@ TEST(MaterialEditor, ParameterTextIsReadByItsType)
     EXPECT_TRUE(edgui::ParseParamValue(QString(255, QLatin1Char('n')), nested, error));
     EXPECT_EQ(nested.nested.front().name.size(), 255u);
 }
+
+// A metaball's look is its group's surface material: the editor paints it
+// through a selected primitive, the viewport draws the surface in it, and
+// the editor takes it back from the selection like any object's.
+TEST(MaterialEditor, PaintsAMetaballGroupsSurfaceThroughASelectedPrimitive)
+{
+    MadeObjects made;
+    tsxMETABALL group = 0, primitive = 0;
+    ASSERT_NE(tsxMetaballCreate(&group), 0);
+    made.Add(group);
+    tsxSceneAddObject(group, 0);
+    ASSERT_NE(tsxMetaballPrimitiveCreate(group, &primitive, 0), 0);
+    const QVector3D at(0, -6, 1);
+    TVec3f location{at.x(), at.y(), at.z()};
+    tsxGNodeSetLocation(primitive, &location);
+    tsxhost::SetCurrentSelection(primitive);
+
+    edgui::MaterialEditor& editor = *Host().GetMaterialEditor();
+    editor.SetColor({20, 30, 220, 255});
+    QAbstractButton* paint = editor.findChild<QAbstractButton*>(QStringLiteral("PaintSelection"));
+    ASSERT_NE(paint, nullptr);
+    paint->click();
+    const TColorRGBA surface = tsxhost::ColorOf(tsxhost::SurfaceMaterialOf(group));
+    EXPECT_EQ(surface.blue, 220);
+    EXPECT_EQ(surface.red, 20);
+    EXPECT_NE(tsxhost::ColorOf(tsxhost::MaterialAt(primitive, 0)).blue, 220) << "the particle's own stays";
+    Undo();
+    EXPECT_EQ(tsxhost::ColorOf(tsxhost::SurfaceMaterialOf(group)).blue, 200) << "undone: the default grey";
+    Redo();
+    EXPECT_EQ(tsxhost::ColorOf(tsxhost::SurfaceMaterialOf(group)).blue, 220);
+
+    tsxhost::SetCurrentSelection(0); // no selection overlay over the picture
+    LookAt(at, 4.0f);
+    const QImage picture = Viewport().Picture();
+    const QRgb drawn = picture.pixel(PixelOf(at) * picture.devicePixelRatio());
+    EXPECT_GT(qBlue(drawn), 3 * qRed(drawn)) << std::hex << drawn;
+
+    editor.SetColor({200, 200, 200, 255});
+    tsxhost::SetCurrentSelection(primitive);
+    QAbstractButton* take = editor.findChild<QAbstractButton*>(QStringLiteral("FromSelection"));
+    ASSERT_NE(take, nullptr);
+    take->click();
+    EXPECT_EQ(tsxhost::ColorOf(tsxhost::ActiveMaterial()).blue, 220);
+    EXPECT_NE(tsxhost::ActiveMaterial(), tsxhost::SurfaceMaterialOf(group)) << "a copy, out of the editor's reach";
+    editor.SetColor({200, 200, 200, 255});
+    tsxhost::SetCurrentSelection(0);
+}

@@ -6,26 +6,15 @@
 # EXPECTED.json: {"frameRate": F, "objects": [{"name": N, "animated": B,
 #   "keys": [[frame, x, y, z, visible], ...]}], "sharedMeshes": M}
 # with x, y, z in the host's z-up frame, which is Blender's too.
-import json
+import os
 import sys
 
-import numpy
-
-# Blender 3.4's glTF importer still uses the alias numpy.bool, which the
-# NumPy of the same Debian release no longer has.
-numpy.bool = bool
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from imported_file import import_file  # noqa: E402
 
 import bpy  # noqa: E402
 
-path, expected_path = sys.argv[sys.argv.index("--") + 1:]
-with open(expected_path) as f:
-    expected = json.load(f)
-
-bpy.ops.wm.read_factory_settings(use_empty=True)
-scene = bpy.context.scene
-scene.render.fps = int(expected["frameRate"])
-scene.render.fps_base = 1
-bpy.ops.import_scene.gltf(filepath=path)
+expected, scene = import_file()
 
 failures = []
 objects = {o.name: o for o in bpy.data.objects}

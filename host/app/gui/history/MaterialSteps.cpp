@@ -112,6 +112,39 @@ void PaintStep::undo()
     history_.Select(back);
 }
 
+SurfacePaintStep::SurfacePaintStep(SceneHistory& history, ObjectRefPtr group, tsxMATERIAL paint, const QString& text)
+    : HistoryStep(history, text, false), group_(std::move(group)), paint_(CopyOfMaterial(paint)),
+      before_(CopyOfMaterial(tsxhost::SurfaceMaterialOf(group_->handle)))
+{
+}
+
+SurfacePaintStep::~SurfacePaintStep()
+{
+    tsxMaterialDestroy(paint_);
+    tsxMaterialDestroy(before_);
+}
+
+void SurfacePaintStep::PaintWith(tsxMATERIAL material, const char* again)
+{
+    const tsxHANDLE group = group_->handle;
+    if (!tsxhost::IsLive(group)) {
+        Gone("The metaball group");
+        return;
+    }
+    if (material == 0 || !tsxhost::PaintSurface(group, material))
+        Failed("The host refused to paint " + tsxhost::Name(group) + again);
+}
+
+void SurfacePaintStep::redo()
+{
+    PaintWith(paint_, "");
+}
+
+void SurfacePaintStep::undo()
+{
+    PaintWith(before_, " back");
+}
+
 ActiveMaterialStep::ActiveMaterialStep(SceneHistory& history, tsxMATERIAL before, tsxMATERIAL after,
                                        const QString& text)
     : HistoryStep(history, text, true), before_(before), after_(after)

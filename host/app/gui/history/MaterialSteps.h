@@ -54,6 +54,25 @@ private:
     std::optional<ObjectStash> whole_; // the object before, when it had several
 };
 
+// Painting a metaball group's surface: the group's own material, which the
+// plug-in never touches, so a group the module made may be painted too. The
+// step keeps copies of what was painted and of the surface's material before.
+class SurfacePaintStep : public HistoryStep {
+public:
+    SurfacePaintStep(SceneHistory& history, ObjectRefPtr group, tsxMATERIAL paint, const QString& text);
+    ~SurfacePaintStep() override;
+
+    void redo() override;
+    void undo() override;
+
+private:
+    void PaintWith(tsxMATERIAL material, const char* again);
+
+    ObjectRefPtr group_;
+    tsxMATERIAL paint_ = 0;  // a copy of what is painted
+    tsxMATERIAL before_ = 0; // a copy of the surface's material before
+};
+
 // The active material before and after.
 class ActiveMaterialStep : public HistoryStep {
 public:

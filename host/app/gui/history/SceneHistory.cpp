@@ -141,8 +141,10 @@ void SceneHistory::MaterialEdited(tsxMATERIAL material, const MaterialState& bef
 
 CommandResult SceneHistory::Paint(tsxHANDLE object, tsxMATERIAL material)
 {
+    if (tsxhost::SurfaceMaterialOf(object) != 0)
+        return PaintSurface(object, material);
     if (tsxhost::KindOf(object) != tsxhost::Kind::Polyhedron)
-        return {false, "Select a polyhedron to paint", 0};
+        return {false, "Select a polyhedron or a metaball to paint", 0};
     const std::string refused = Refusal(object, "paint", "painted");
     if (!refused.empty())
         return {false, refused, 0};
@@ -152,6 +154,20 @@ CommandResult SceneHistory::Paint(tsxHANDLE object, tsxMATERIAL material)
     if (!lastReport_.empty())
         return {false, lastReport_, 0};
     return {true, "Painted " + name, 0};
+}
+
+// A metaball's look is its group's surface: painting one paints them all.
+// The surface's material is the host's own, whoever made the group.
+CommandResult SceneHistory::PaintSurface(tsxHANDLE groupOrPrimitive, tsxMATERIAL material)
+{
+    const tsxHANDLE group = tsxhost::KindOf(groupOrPrimitive) == tsxhost::Kind::MetaballPrimitive
+                                ? tsxhost::GroupOf(groupOrPrimitive)
+                                : groupOrPrimitive;
+    lastReport_.clear();
+    stack_.push(new SurfacePaintStep(*this, RefOf(group), material, Named("Paint", group)));
+    if (!lastReport_.empty())
+        return {false, lastReport_, 0};
+    return {true, "Painted the surface of " + tsxhost::Name(group), 0};
 }
 
 void SceneHistory::ActiveMaterialChanged(tsxMATERIAL before, const QString& text)

@@ -77,6 +77,8 @@ public:
     void MaterialEdited(tsxMATERIAL material, const MaterialState& before, const QString& what,
                         int mergeKey = kNoMerge);
     // Gives `object` a copy of `material` for all its faces, undoably.
+    // A polyhedron, or a metaball group's surface through the group or one
+    // of its primitives.
     CommandResult Paint(tsxHANDLE object, tsxMATERIAL material);
     // Another material has been made the active one; `before` was.
     void ActiveMaterialChanged(tsxMATERIAL before, const QString& text);
@@ -99,6 +101,7 @@ signals:
 private:
     // Why `object` may not be `done` ("deleted"); empty when it may.
     std::string Refusal(tsxHANDLE object, const char* verb, const char* done) const;
+    CommandResult PaintSurface(tsxHANDLE groupOrPrimitive, tsxMATERIAL material);
 
     QUndoStack stack_;
     std::unordered_map<tsxHANDLE, std::weak_ptr<ObjectRef>> refs_;

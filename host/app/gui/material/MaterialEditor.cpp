@@ -165,11 +165,15 @@ void MaterialEditor::PaintSelection()
             emit MaterialChanged();
         return;
     }
-    if (tsxhost::KindOf(selected) != tsxhost::Kind::Polyhedron) {
-        emit Message(tr("Select a polyhedron to paint"));
+    const bool surface = tsxhost::SurfaceMaterialOf(selected) != 0;
+    if (!surface && tsxhost::KindOf(selected) != tsxhost::Kind::Polyhedron) {
+        emit Message(tr("Select a polyhedron or a metaball to paint"));
         return;
     }
-    if (!tsxPolyhPaint(selected, tsxhost::ActiveMaterial())) {
+    // A metaball's look is its group's surface: painting one paints them all.
+    const bool painted = surface ? tsxhost::PaintSurface(selected, tsxhost::ActiveMaterial())
+                                 : tsxPolyhPaint(selected, tsxhost::ActiveMaterial()) != 0;
+    if (!painted) {
         emit Message(tr("The host refused to paint %1").arg(QString::fromStdString(tsxhost::Name(selected))));
         return;
     }
@@ -183,11 +187,15 @@ void MaterialEditor::TakeFromSelection()
 {
     const tsxSOBJ selected = tsxGetCurrentSelection();
     const tsxMATERIAL before = tsxhost::ActiveMaterial();
-    const tsxMATERIAL copy = tsxhost::KindOf(selected) == tsxhost::Kind::Polyhedron ? tsxMaterialCreate() : 0;
-    if (copy == 0 || !tsxPolyhGetMaterial(selected, copy, 0) || !tsxMaterialSetActive(copy)) {
+    const tsxMATERIAL surface = tsxhost::SurfaceMaterialOf(selected);
+    const bool takes = surface != 0 || tsxhost::KindOf(selected) == tsxhost::Kind::Polyhedron;
+    const tsxMATERIAL copy = takes ? tsxMaterialCreate() : 0;
+    const bool copied = surface != 0 ? copy != 0 && ApplyMaterial(copy, CaptureMaterial(surface))
+                                     : tsxPolyhGetMaterial(selected, copy, 0) != 0;
+    if (copy == 0 || !copied || !tsxMaterialSetActive(copy)) {
         if (copy != 0)
             tsxMaterialDestroy(copy);
-        emit Message(tr("Select a polyhedron to take its material"));
+        emit Message(tr("Select a polyhedron or a metaball to take its material"));
         return;
     }
     const QString name = QString::fromStdString(tsxhost::Name(selected));

@@ -80,7 +80,9 @@ CommandResult SaveRecording(const std::string& path, std::function<void(double)>
         return Failed("There is no recording to save: press Record in the tool window first");
     const std::string file = RecordingPath(path);
     std::string error;
-    if (!ExportGltf(file, ExportOptions{}, error, std::move(progress)))
+    ExportOptions options;
+    options.metaballs = MetaballMode::Surface; // as a recording from the command line
+    if (!ExportGltf(file, options, error, std::move(progress)))
         return Failed(error);
     return {true, "Saved the recording (frames 0 to " + std::to_string(tsxhost::LastKeyFrame()) + ") to " + file, 0};
 }

@@ -9,17 +9,18 @@ namespace {
 
 constexpr int kTexelsPerCorner = 2;
 
-// Corners [first, first + count) of the mesh as RGBA32F texels.
-std::vector<std::array<float, 4>> CornerTexels(const TriangleMesh& mesh, std::uint32_t first, std::uint32_t count)
+// Corners [first, first + count) of the mesh as RGBA32F texels, into
+// `texels` (its storage kept: a metaball surface goes up every frame).
+void CornerTexels(const TriangleMesh& mesh, std::uint32_t first, std::uint32_t count,
+                  std::vector<std::array<float, 4>>& texels)
 {
-    std::vector<std::array<float, 4>> texels;
-    texels.reserve(static_cast<std::size_t>(count) * kTexelsPerCorner);
+    texels.resize(static_cast<std::size_t>(count) * kTexelsPerCorner);
+    std::array<float, 4>* at = texels.data();
     for (std::uint32_t i = first; i < first + count; ++i) {
         const MeshVertex& v = mesh.vertices[mesh.indices[i]];
-        texels.push_back({v.position.x, v.position.y, v.position.z, 0.0f});
-        texels.push_back({v.normal.x, v.normal.y, v.normal.z, 0.0f});
+        *at++ = {v.position.x, v.position.y, v.position.z, 0.0f};
+        *at++ = {v.normal.x, v.normal.y, v.normal.z, 0.0f};
     }
-    return texels;
 }
 
 } // namespace
@@ -30,33 +31,51 @@ void GpuMeshCache::SetTexelLimit(std::int64_t maxTexels)
     cornersPerPage_ = static_cast<std::uint32_t>(std::min<std::int64_t>(corners - corners % 3, 3 * (1 << 24)));
 }
 
-std::vector<CornerPage> GpuMeshCache::Upload(const TriangleMesh& mesh) const
+// Pages of `reuse` keep their buffer and texture and take the new data.
+std::vector<CornerPage> GpuMeshCache::Upload(const TriangleMesh& mesh, std::vector<CornerPage> reuse)
 {
     std::vector<CornerPage> pages;
     const auto total = static_cast<std::uint32_t>(mesh.indices.size());
     for (std::uint32_t first = 0; first < total; first += cornersPerPage_) {
         CornerPage page;
+        const std::size_t index = pages.size();
+        if (index < reuse.size()) {
+            page = reuse[index];
+            reuse[index] = {};
+        }
         page.firstCorner = first;
         page.cornerCount = std::min(cornersPerPage_, total - first);
-        const auto texels = CornerTexels(mesh, first, page.cornerCount);
-        glGenBuffers(1, &page.buffer);
+        CornerTexels(mesh, first, page.cornerCount, texels_);
+        const bool fresh = page.buffer == 0;
+        if (fresh)
+            glGenBuffers(1, &page.buffer);
         glBindBuffer(GL_TEXTURE_BUFFER, page.buffer);
-        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels.size() * sizeof(texels[0])), texels.data(),
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels_.size() * sizeof(texels_[0])), texels_.data(),
                      GL_STATIC_DRAW);
-        glGenTextures(1, &page.texture);
-        glBindTexture(GL_TEXTURE_BUFFER, page.texture);
-        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, page.buffer);
+        if (fresh) {
+            glGenTextures(1, &page.texture);
+            glBindTexture(GL_TEXTURE_BUFFER, page.texture);
+            glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, page.buffer);
+        }
         pages.push_back(page);
     }
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    reuse.erase(std::remove_if(reuse.begin(), reuse.end(), [](const CornerPage& p) { return p.buffer == 0; }),
+                reuse.end());
+    Free(reuse);
     return pages;
 }
 
 const std::vector<CornerPage>& GpuMeshCache::PagesOf(const TriangleMesh& mesh)
 {
     auto found = entries_.find(mesh.id);
-    if (found == entries_.end())
-        found = entries_.emplace(mesh.id, Entry{Upload(mesh), frame_}).first;
+    if (found == entries_.end()) {
+        found = entries_.emplace(mesh.id, Entry{Upload(mesh, {}), frame_, mesh.revision}).first;
+    } else if (found->second.revision != mesh.revision) {
+        // A metaball surface, made afresh this frame under the same id.
+        found->second.pages = Upload(mesh, std::move(found->second.pages));
+        found->second.revision = mesh.revision;
+    }
     found->second.lastUsedFrame = frame_;
     return found->second.pages;
 }

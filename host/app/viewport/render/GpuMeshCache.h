@@ -8,6 +8,7 @@
 #include "GlApi.h"
 #include "TriangleMesh.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -23,7 +24,7 @@ class GpuMeshCache {
 public:
     // `maxTexels`: the context's GL_MAX_TEXTURE_BUFFER_SIZE.
     void SetTexelLimit(std::int64_t maxTexels);
-    // Uploads the mesh on first use.
+    // Uploads the mesh on first use, and again when its revision changed.
     const std::vector<CornerPage>& PagesOf(const TriangleMesh& mesh);
     // Frees meshes not used for as long as the library keeps idle meshes.
     void EndFrame();
@@ -34,11 +35,13 @@ private:
     struct Entry {
         std::vector<CornerPage> pages;
         std::uint64_t lastUsedFrame = 0;
+        std::uint64_t revision = 0;
     };
-    std::vector<CornerPage> Upload(const TriangleMesh& mesh) const;
+    std::vector<CornerPage> Upload(const TriangleMesh& mesh, std::vector<CornerPage> reuse);
     static void Free(std::vector<CornerPage>& pages);
 
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::uint32_t cornersPerPage_ = 3;
+    std::vector<std::array<float, 4>> texels_; // the corners of one page on their way up
     std::uint64_t frame_ = 0;
 };

@@ -27,7 +27,7 @@ constexpr float kAmbient = 0.3f;
 struct MeshProgram {
     GLuint id = 0;
     GLint view = -1, projection = -1, keyLight = -1, ambient = -1;
-    GLint cornerBase = -1, corners = -1, instanceBase = -1, fromList = -1;
+    GLint cornerBase = -1, corners = -1, instanceBase = -1, fromList = -1, smooth = -1;
 };
 struct LineProgram {
     GLuint id = 0;
@@ -68,6 +68,7 @@ MeshProgram LocateMeshUniforms(GLuint id)
     p.corners = glGetUniformLocation(id, "uCorners");
     p.instanceBase = glGetUniformLocation(id, "uInstanceBase");
     p.fromList = glGetUniformLocation(id, "uFromList");
+    p.smooth = glGetUniformLocation(id, "uSmooth");
     glUseProgram(id);
     glUniform1i(glGetUniformLocation(id, "uCornerData"), kCornerUnit);
     glUniform1i(glGetUniformLocation(id, "uInstanceData"), kInstanceUnit);
@@ -219,6 +220,7 @@ void ViewportRenderer::State::DrawBatch(const Batch& batch, std::size_t firstIns
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
+    glUniform1i(meshProgram.smooth, batch.mesh->smooth ? 1 : 0);
     const bool pick = options.pickFrontTriangles && batch.mesh->convex;
     const std::uint32_t groupEnd = group.firstIndex + group.indexCount;
     for (const CornerPage& page : meshes.PagesOf(*batch.mesh)) {

@@ -8,7 +8,9 @@
 // n / 3 of uTriangleList names: only the triangles picked to face the eye.
 //
 // Each triangle is lit at its corners with the face's normal and its colour
-// passed on flat, so nothing is interpolated across it. Normals go through
+// passed on flat, so nothing is interpolated across it. A smooth mesh (a
+// metaball surface, whose corners carry the surface's own normals) blends
+// the light of its three corners instead (uSmooth). Normals go through
 // the cofactor of the instance's linear part, the inverse transpose up to a
 // positive factor, so non-uniform sizes still give true normals. A face seen
 // from behind (an open mesh like a plane) is lit as if seen from the front.
@@ -25,6 +27,7 @@ uniform mat4 uProjection;
 uniform vec3 uKeyLight;
 uniform float uAmbient;
 flat out vec4 vColor;
+out vec4 vBlendedColor;
 void main()
 {
     int corner;
@@ -57,15 +60,18 @@ void main()
         normal = -normal;
     float light = uAmbient + (1.0 - uAmbient) * max(dot(normal, uKeyLight), 0.0);
     vColor = vec4(color.rgb * light, color.a);
+    vBlendedColor = vColor;
 }
 )";
 
 const char* const kMeshFragmentShader = R"(#version 330 core
 flat in vec4 vColor;
+in vec4 vBlendedColor;
+uniform bool uSmooth;
 out vec4 fragColor;
 void main()
 {
-    fragColor = vColor;
+    fragColor = uSmooth ? vBlendedColor : vColor;
 }
 )";
 

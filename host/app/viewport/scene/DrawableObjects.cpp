@@ -18,6 +18,12 @@ Drawable DrawableKind(tsxHANDLE object)
     }
 }
 
+bool SurfaceShown(tsxHANDLE object)
+{
+    return tsxhost::KindOf(object) == tsxhost::Kind::MetaballGroup && tsxhost::IsVisible(object) &&
+           tsxhost::InScene(object);
+}
+
 AffineRows PlacementRows(const tsxhost::Placement& placement, const TVec3f& scale)
 {
     const TVec3f& r = placement.rotation;

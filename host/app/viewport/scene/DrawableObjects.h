@@ -1,6 +1,8 @@
 // DrawableObjects.h — which host objects the viewport shows, and where.
 // Polyhedra are drawn from their local mesh placed by the node's location,
-// rotation and size; metaball primitives are drawn as spheres of their radius.
+// rotation and size; a metaball group is drawn as one surface merged from its
+// shown primitives (see MetaballSurfaces), and each primitive, though not
+// drawn alone, is a sphere of its radius where it is picked or framed.
 #pragma once
 
 #include "TsxHost.h"
@@ -13,6 +15,8 @@ enum class Drawable { None, Polyhedron, Ball };
 // group in the scene; everything else (groups themselves, materials, hidden
 // or unplaced objects) is not drawn.
 Drawable DrawableKind(tsxHANDLE object);
+// A visible metaball group in the scene: its surface is drawn.
+bool SurfaceShown(tsxHANDLE object);
 
 // An affine transform as three rows of (r0 r1 r2 t): out = rows * (x, y, z, 1).
 using AffineRows = std::array<float, 12>;

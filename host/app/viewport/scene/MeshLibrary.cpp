@@ -30,6 +30,7 @@ const TriangleMesh& MeshLibrary::ForPolyhedron(tsxHANDLE polyhedron)
 
 void MeshLibrary::EndFrame()
 {
+    surfaces_.EndFrame();
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frame_ - it->second.lastUsedFrame >= kIdleFramesBeforeEviction)
             it = meshes_.erase(it);

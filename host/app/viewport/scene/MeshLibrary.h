@@ -3,6 +3,7 @@
 // ten thousand cubes costs one mesh, not ten thousand.
 #pragma once
 
+#include "MetaballSurfaces.h"
 #include "TriangleMesh.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ public:
     // its geometry key. The reference stays valid until EndFrame evicts it.
     const TriangleMesh& ForPolyhedron(tsxHANDLE polyhedron);
     const TriangleMesh& Sphere() const { return *sphere_; }
+    // The merged surface of a metaball group this frame (see MetaballSurfaces).
+    const TriangleMesh& ForSurface(tsxMETABALL group) { return surfaces_.ForGroup(group, nextId_); }
 
     void EndFrame();
     std::size_t CachedCount() const { return meshes_.size(); }
@@ -31,6 +34,7 @@ private:
     };
     std::unordered_map<std::uint64_t, Entry> meshes_;
     std::unique_ptr<TriangleMesh> sphere_;
+    MetaballSurfaces surfaces_;
     std::uint64_t frame_ = 0;
     std::uint64_t nextId_ = 1;
 };

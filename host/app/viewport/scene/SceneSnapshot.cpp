@@ -40,17 +40,12 @@ const SceneSnapshot& SceneGatherer::Gather(MeshLibrary& library, const QVector3D
             batch.instances.clear();
     for (tsxHANDLE object : tsxhost::Objects()) {
         if (leaveOut && leaveOut(object))
-            continue;
-        switch (DrawableKind(object)) {
-        case Drawable::Polyhedron:
+            continue; // a group left out takes its whole surface with it
+        if (SurfaceShown(object))
+            AddSurface(library, object);
+        else if (DrawableKind(object) == Drawable::Polyhedron)
             AddPolyhedron(library, object);
-            break;
-        case Drawable::Ball:
-            AddBall(library, object);
-            break;
-        case Drawable::None:
-            break;
-        }
+        // A primitive is drawn as part of its group's surface.
     }
     DropEmptyBatches();
     SortTranslucent(eye);
@@ -69,13 +64,15 @@ void SceneGatherer::AddPolyhedron(MeshLibrary& library, tsxHANDLE object)
         AddInstance(mesh, g, rows, MaterialColor(object, mesh.groups[g].materialIndex));
 }
 
-void SceneGatherer::AddBall(MeshLibrary& library, tsxHANDLE primitive)
+// The surface is in world coordinates already, in the group's own colour.
+void SceneGatherer::AddSurface(MeshLibrary& library, tsxMETABALL group)
 {
-    const float radius = tsxhost::PrimitiveRadius(primitive);
-    if (!(radius > 0.0f))
+    const TriangleMesh& mesh = library.ForSurface(group);
+    if (mesh.groups.empty())
         return;
-    const AffineRows rows = BallRows(BallCentre(primitive), radius);
-    AddInstance(library.Sphere(), 0, rows, MaterialColor(primitive, 0));
+    constexpr AffineRows kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    const tsxMATERIAL material = tsxhost::SurfaceMaterialOf(group);
+    AddInstance(mesh, 0, kIdentity, material != 0 ? tsxhost::ColorOf(material) : kMissingMaterialColor);
 }
 
 void SceneGatherer::AddInstance(const TriangleMesh& mesh, std::size_t group, const AffineRows& rows, TColorRGBA color)

@@ -57,7 +57,7 @@ private:
     };
 
     void AddPolyhedron(MeshLibrary& library, tsxHANDLE object);
-    void AddBall(MeshLibrary& library, tsxHANDLE primitive);
+    void AddSurface(MeshLibrary& library, tsxMETABALL group);
     void AddInstance(const TriangleMesh& mesh, std::size_t group, const AffineRows& rows, TColorRGBA color);
     std::vector<Batch>& ListFor(bool translucent);
     void DropEmptyBatches();

@@ -33,6 +33,9 @@ struct TriangleMesh {
     static constexpr std::size_t kMaxPickedTriangles = 64;
 
     std::uint64_t id = 0; // unique for each mesh built, never reused
+    // Bumped when the contents change under the same id (a metaball
+    // surface, polygonised afresh each frame), so GPU copies are renewed.
+    std::uint64_t revision = 0;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices; // three per triangle, group after group
     std::vector<MeshGroup> groups;      // ascending material index
@@ -47,6 +50,9 @@ struct TriangleMesh {
     // in front of its plane. `planes` then holds one plane per triangle.
     bool convex = false;
     std::vector<TrianglePlane> planes;
+    // The corners carry the surface's own normals (a metaball surface), and
+    // the light is blended across each triangle rather than kept flat.
+    bool smooth = false;
 };
 
 // Faces become fans from their first corner. Faces with fewer than three
