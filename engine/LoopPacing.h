@@ -89,6 +89,18 @@ inline void TurnAboutAxis(tsxGNODE node, TVec3f& center, TParticleBase* p)
         tsxGNodeRotate(node, &center, &p->Axis, p->VortexAngle, 0);
 }
 
+// Every particle takes the settings' mass and life span each frame. They
+// are written only where they differ: a frame visits every dead particle of
+// the pool too, and unchanged cache lines need not be written back.
+inline void TakeFrameSettings(TParticleBase* p)
+{
+    const double mass = Settings.Mass;
+    if (p->Mass != mass)
+        p->Mass = mass;
+    if (p->LifeSpan != Settings.LifeSpan)
+        p->LifeSpan = Settings.LifeSpan;
+}
+
 // The particle's own material when its node is a polyhedron, else 0.
 inline tsxMATERIAL MaterialOfNode(tsxGNODE node)
 {

@@ -54,10 +54,12 @@ inline void AdvanceRandom()
     RandomSeed = RandomSeed * 134775813u + 1u; // wraps modulo 2^32
 }
 
+// state / 2^32 rounded once to a float: the state rounded to a float and
+// then scaled by 2^-32, which is exact (no result is below the normal range).
 inline float RandomFloat()
 {
     AdvanceRandom();
-    return static_cast<float>(static_cast<double>(RandomSeed) * 0x1p-32); // exact: the same as dividing by 2^32
+    return static_cast<float>(RandomSeed) * 0x1p-32f;
 }
 
 inline uint32_t RandomInt(uint32_t n)

@@ -102,15 +102,14 @@ void RecordFlight(TParticleBase* p, tsxGNODE node, TVec3f& emitterAt)
 
 void RecordParticle(TParticleBase* p, TLoopPacing& pacing, TVec3f& emitterAt)
 {
-    p->Mass = Settings.Mass;
-    p->LifeSpan = Settings.LifeSpan;
+    TakeFrameSettings(p);
     // The material lookups change nothing; they are made only where a
     // material key may follow.
-    const tsxGNODE node = NodeOf(p);
     if (p->Alive) {
-        RecordFlight(p, node, emitterAt);
+        RecordFlight(p, NodeOf(p), emitterAt);
     } else if (TakeBirth(pacing)) {
         EmitParticle(p);
+        const tsxGNODE node = NodeOf(p);
         KeyBirth(node, MaterialOfNode(node));
     }
 }
