@@ -23,7 +23,9 @@ std::ostream& operator<<(std::ostream& out, const LoopCase& c)
     return out << c.name;
 }
 
-constexpr int32_t Metaballs = 0, Cubes = 3, Spheres = 4;
+constexpr int32_t Metaballs = FamilyCode(ParticleFamily::Metaballs);
+constexpr int32_t Cubes = FamilyCode(ParticleFamily::Cubes);
+constexpr int32_t Spheres = FamilyCode(ParticleFamily::Spheres);
 constexpr int kFrames = 3;
 
 const LoopCase LoopCases[] = {

@@ -315,7 +315,7 @@ void ScriptedUser::Check(const char* after)
         const bool rightKind = ball ? tsxhost::KindOf(p->Node) == tsxhost::Kind::MetaballPrimitive &&
                                           tsxhost::GroupOf(p->Node) == MetaballGroup
                                     : tsxhost::KindOf(p->Node) == tsxhost::Kind::Polyhedron && tsxhost::InScene(p->Node);
-        if (!rightKind || (ball != nullptr) != (p->Kind == 0))
+        if (!rightKind || (ball != nullptr) != IsFamily(p->Kind, ParticleFamily::Metaballs))
             return Fail("particle " + std::to_string(i) + " has an object of another family", after);
         if (!nodes.insert(p->Node).second)
             return Fail("particle " + std::to_string(i) + " shares its object", after);
