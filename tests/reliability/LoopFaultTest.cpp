@@ -2,6 +2,7 @@
 // refused in turn, start and closing pass included: the guard ends the loop
 // quietly, the pool stays consistent, and the next Start works.
 #include "FaultFixture.h"
+#include "ShaderParams.h"
 #include "Utils.h"
 
 #include <cstring>
@@ -36,16 +37,6 @@ const LoopCase LoopCases[] = {
     {"RecordMetaballs", Loop::Record, Metaballs, false},
     {"RecordMetaballsRebuiltIntoSpheres", Loop::Record, Metaballs, true},
 };
-
-tsxhost::ShaderParam FloatParam(const char* name, float value)
-{
-    tsxhost::ShaderParam p;
-    p.name = name;
-    p.type = tsxPARAM_FLOAT;
-    p.data.resize(sizeof value);
-    std::memcpy(p.data.data(), &value, sizeof value);
-    return p;
-}
 
 // A captured material whose colour shader holds a number and a text, so the
 // copy onto the particles walks every branch.
