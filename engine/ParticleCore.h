@@ -4,6 +4,7 @@
 // library-global, zero at load, and lives until the library unloads.
 #pragma once
 
+#include "ParticleFamily.h"
 #include "RandomState.h"
 #include "TsxApi43.h"
 
@@ -17,7 +18,7 @@ class TTurbulent;
 
 // The settings, in the order and widths the panels and the engine agree on.
 struct TSettings {
-    int32_t Family;        // 0 Metaballs, 1 Planes, 2 Pyramids, 3 Cubes, 4 Spheres, 5 Custom
+    int32_t Family;        // a ParticleFamily code: 0 Metaballs, 1 Planes, 2 Pyramids, 3 Cubes, 4 Spheres, 5 Custom
     tsxSOBJ CustomSource;  // the object Custom particles copy
     int32_t MaxCount;      // particles in the pool
     float Size;            // extent of each particle's object

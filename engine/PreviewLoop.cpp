@@ -1,9 +1,12 @@
 // The live preview: the particle system runs in the host's viewports, paced
 // to the base frame rate, until the panel's Stop clears Running. Nothing goes
 // into the host's animation.
+#include "ColorRamp.h"
+#include "ForceApplication.h"
 #include "LoopPacing.h"
 #include "Particle.h"
 #include "ParticleCore.h"
+#include "ParticleNode.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

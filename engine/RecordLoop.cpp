@@ -2,10 +2,12 @@
 // animation. Frame k is keyed at active time k; every particle is painted with
 // material A at the start, takes material C at each birth and material B in
 // the last frame of each life.
+#include "ForceApplication.h"
 #include "LoopPacing.h"
 #include "MaterialSlots.h"
 #include "Particle.h"
 #include "ParticleCore.h"
+#include "ParticleNode.h"
 #include "Utils.h"
 
 namespace {

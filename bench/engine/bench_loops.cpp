@@ -44,7 +44,7 @@ void BuildCloud(int count, bool vortex)
     TurbulenceForce = new TTurbulent;
     TurbulenceForce->Strength = 0.01;
     TurbulenceForce->Radius = 1.0e6;
-    Settings.Family = 3;
+    Settings.Family = FamilyCode(ParticleFamily::Cubes);
     Settings.MaxCount = count;
     Settings.Size = 0.1f;
     Settings.Mass = 1.0f;
