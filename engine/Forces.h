@@ -26,13 +26,13 @@ public:
 };
 
 // A uniform pull along -z, independent of mass.
-class TGravity : public TForceBase {
+class TGravity final : public TForceBase {
 public:
     void Apply(TParticleBase* Particle) override;
 };
 
 // Inverse-square attraction (positive strength) or repulsion towards the proxy.
-class TMagnet : public TForceBase {
+class TMagnet final : public TForceBase {
 public:
     TMagnet(); // builds the proxy and hides it
     void Apply(TParticleBase* Particle) override;
@@ -40,7 +40,7 @@ public:
 };
 
 // A random jolt of length Strength/10 for particles strictly inside Radius.
-class TTurbulent : public TForceBase {
+class TTurbulent final : public TForceBase {
 public:
     double Radius = 0.0;
 

@@ -21,13 +21,13 @@ public:
 };
 
 // Planes, pyramids, cubes, spheres and custom copies: a polyhedron node.
-class TPolyParticle : public TGNodeParticle {
+class TPolyParticle final : public TGNodeParticle {
 public:
     void Step() override;
 };
 
 // A primitive of the metaball group; Node is the primitive.
-class TMetaballParticle : public TGNodeParticle {
+class TMetaballParticle final : public TGNodeParticle {
 public:
     tsxMETABALL Group = 0; // the group the primitive was created in
 };

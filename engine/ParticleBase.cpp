@@ -33,21 +33,3 @@ void TParticleBase::Kill()
     Position = Origin;
     Alive = false;
 }
-
-// Semi-implicit Euler with a time step of one frame: the velocity first, then
-// the position with the new velocity. Force and Acceleration are left for the
-// loops to clear.
-void TParticleBase::Step()
-{
-    TVec3f f = Force;
-    if (Mass != 0.0)
-        tsxMulScalar3f(&f, static_cast<float>(1.0 / Mass));
-    tsxAddVec3f(&f, &Acceleration);
-    tsxAddVec3f(&Velocity, &f);
-    tsxAddVec3f(&Position, &Velocity);
-    tsxAddVec3f(&Rotation, &Spin);
-    VortexAngle = VortexAngle + VortexRate;
-    Age = Age + 1;
-    if (Age > LifeSpan)
-        Kill();
-}

@@ -39,3 +39,34 @@ public:
     virtual void Kill();
     virtual void Step();
 };
+
+// 1 / mass in double, passed on as a single. Every particle of a frame has
+// the settings' mass, so the last quotient is kept rather than divided anew.
+inline float InverseMass(double mass)
+{
+    static double lastMass = 1.0;
+    static float lastInverse = 1.0f;
+    if (mass != lastMass) {
+        lastInverse = static_cast<float>(1.0 / mass);
+        lastMass = mass;
+    }
+    return lastInverse;
+}
+
+// Semi-implicit Euler with a time step of one frame: the velocity first, then
+// the position with the new velocity. Force and Acceleration are left for the
+// loops to clear. Inline, so that the node particles' steps take it in.
+inline void TParticleBase::Step()
+{
+    TVec3f f = Force;
+    if (Mass != 0.0)
+        tsxMulScalar3f(&f, InverseMass(Mass));
+    tsxAddVec3f(&f, &Acceleration);
+    tsxAddVec3f(&Velocity, &f);
+    tsxAddVec3f(&Position, &Velocity);
+    tsxAddVec3f(&Rotation, &Spin);
+    VortexAngle = VortexAngle + VortexRate;
+    Age = Age + 1;
+    if (Age > LifeSpan)
+        Kill();
+}

@@ -26,11 +26,6 @@ uint32_t RandomSeed = 0;
 
 namespace {
 
-constexpr int32_t FamilyMetaballs = 0;
-constexpr int32_t FamilyPlanes = 1;
-constexpr int32_t FamilySpheres = 4;
-constexpr int32_t FamilyCustom = 5;
-
 TVec3f UniformVector(float s)
 {
     return TVec3f{s, s, s};
@@ -48,10 +43,10 @@ tsxTXMX3f IdentityTransform()
 tsxGNODE CreateFamilyPolyhedron(TVec3f size)
 {
     tsxGNODE node = 0;
-    switch (Settings.Family) {
-    case FamilyPlanes: node = tsxCreatePlane(1, 1); break;
-    case FamilySpheres: node = tsxCreateSphere(6, 4, size.x); break;
-    case FamilyCustom: tsxGNodeCopy(Settings.CustomSource, &node); break;
+    switch (static_cast<ParticleFamily>(Settings.Family)) {
+    case ParticleFamily::Planes: node = tsxCreatePlane(1, 1); break;
+    case ParticleFamily::Spheres: node = tsxCreateSphere(6, 4, size.x); break;
+    case ParticleFamily::Custom: tsxGNodeCopy(Settings.CustomSource, &node); break;
     default: node = tsxCreateCube(1, size.x, size.y, size.z); break;
     }
     tsxSceneAddObject(node, 1);
@@ -132,7 +127,7 @@ TParticleBase* CreateParticle()
 {
     const TVec3f size = UniformVector(Settings.Size);
     TGNodeParticle* p = nullptr;
-    if (Settings.Family == FamilyMetaballs) {
+    if (IsFamily(Settings.Family, ParticleFamily::Metaballs)) {
         auto* ball = new TMetaballParticle();
         tsxMetaballPrimitiveCreate(MetaballGroup, &ball->Node, 0);
         ball->Group = MetaballGroup;
@@ -167,7 +162,7 @@ void ResetPool()
         tsxGNodeSetSize(Emitter, &unit);
         tsxSceneAddObject(Emitter, 1);
     }
-    if (Settings.Family == FamilyMetaballs)
+    if (IsFamily(Settings.Family, ParticleFamily::Metaballs))
         ReplaceMetaballGroup();
 
     for (int32_t i = 0; i < Settings.MaxCount; ++i)
@@ -179,7 +174,7 @@ void RebuildPool()
     try {
         EnsureParticleList();
         TParticleList& list = *ParticleList;
-        if (Settings.Family == FamilyMetaballs)
+        if (IsFamily(Settings.Family, ParticleFamily::Metaballs))
             ReplaceMetaballGroup();
 
         const std::size_t oldCount = list.size();

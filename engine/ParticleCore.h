@@ -4,6 +4,7 @@
 // library-global, zero at load, and lives until the library unloads.
 #pragma once
 
+#include "ParticleFamily.h"
 #include "RandomState.h"
 #include "TsxApi43.h"
 
@@ -17,7 +18,7 @@ class TTurbulent;
 
 // The settings, in the order and widths the panels and the engine agree on.
 struct TSettings {
-    int32_t Family;        // 0 Metaballs, 1 Planes, 2 Pyramids, 3 Cubes, 4 Spheres, 5 Custom
+    int32_t Family;        // a ParticleFamily code: 0 Metaballs, 1 Planes, 2 Pyramids, 3 Cubes, 4 Spheres, 5 Custom
     tsxSOBJ CustomSource;  // the object Custom particles copy
     int32_t MaxCount;      // particles in the pool
     float Size;            // extent of each particle's object
@@ -54,10 +55,12 @@ inline void AdvanceRandom()
     RandomSeed = RandomSeed * 134775813u + 1u; // wraps modulo 2^32
 }
 
+// state / 2^32 rounded once to a float: the state rounded to a float and
+// then scaled by 2^-32, which is exact (no result is below the normal range).
 inline float RandomFloat()
 {
     AdvanceRandom();
-    return static_cast<float>(static_cast<double>(RandomSeed) * 0x1p-32); // exact: the same as dividing by 2^32
+    return static_cast<float>(RandomSeed) * 0x1p-32f;
 }
 
 inline uint32_t RandomInt(uint32_t n)

@@ -1,9 +1,16 @@
 // The live preview: the particle system runs in the host's viewports, paced
 // to the base frame rate, until the panel's Stop clears Running. Nothing goes
 // into the host's animation.
+#include "ColorRamp.h"
+#include "ForceApplication.h"
 #include "LoopPacing.h"
 #include "Particle.h"
 #include "ParticleCore.h"
+#include "ParticleNode.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -12,6 +19,33 @@ namespace {
 // shows the ramp carried one step past EndColor. With LifeSpan 0 there is no
 // ramp to follow: such a particle has just died in its first step, and it
 // shows EndColor instead of dividing by zero.
+#if defined(__SSE2__)
+// The four channels at once: two packed divisions where there were four, the
+// same quotients (a quotient of 2^31, from INT32_MIN / -1, comes out as
+// INT32_MIN either way).
+TColorRGBA RampColor(int32_t age, int32_t lifeSpan)
+{
+    const TColorRGBA& a = Settings.StartColor;
+    const TColorRGBA& b = Settings.EndColor;
+    if (lifeSpan == 0)
+        return b;
+    const auto product = [age](uint8_t start, uint8_t end) {
+        return static_cast<int32_t>((int64_t{end} - int64_t{start}) * age); // wraps as 32-bit
+    };
+    const __m128i products = _mm_setr_epi32(product(a.red, b.red), product(a.green, b.green),
+                                            product(a.blue, b.blue), product(a.alpha, b.alpha));
+    const __m128d divisor = _mm_set1_pd(static_cast<double>(lifeSpan));
+    const __m128i low = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(products), divisor));
+    const __m128i high = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(products, 0x0E)), divisor));
+    alignas(16) int32_t steps[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(steps), _mm_unpacklo_epi64(low, high));
+    const auto channel = [](uint8_t start, int32_t step) {
+        return static_cast<uint8_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step));
+    };
+    return TColorRGBA{channel(a.red, steps[0]), channel(a.green, steps[1]), channel(a.blue, steps[2]),
+                      channel(a.alpha, steps[3])};
+}
+#else
 uint8_t RampChannel(uint8_t start, uint8_t end, int32_t age, int32_t lifeSpan)
 {
     if (lifeSpan == 0)
@@ -31,14 +65,13 @@ TColorRGBA RampColor(int32_t age, int32_t lifeSpan)
                       RampChannel(a.blue, b.blue, age, lifeSpan),
                       RampChannel(a.alpha, b.alpha, age, lifeSpan)};
 }
+#endif
 
 // One particle's frame. `emitterAt` holds the emitter's current location,
 // `delta` its motion since the previous frame.
 void PreviewParticle(TParticleBase* p, TLoopPacing& pacing, TVec3f& emitterAt, TVec3f& delta)
 {
-    const tsxGNODE node = NodeOf(p);
-    p->Mass = Settings.Mass;
-    p->LifeSpan = Settings.LifeSpan;
+    TakeFrameSettings(p);
     // Dead particles follow too, so the whole cloud moves rigidly.
     tsxAddVec3f(&p->Position, &delta);
     if (!p->Alive) {
@@ -46,6 +79,7 @@ void PreviewParticle(TParticleBase* p, TLoopPacing& pacing, TVec3f& emitterAt, T
             return;
         EmitParticle(p);
     }
+    const tsxGNODE node = NodeOf(p);
     p->Step();
     p->Force = ZeroVector;
     p->Acceleration = ZeroVector;

@@ -2,10 +2,12 @@
 // animation. Frame k is keyed at active time k; every particle is painted with
 // material A at the start, takes material C at each birth and material B in
 // the last frame of each life.
+#include "ForceApplication.h"
 #include "LoopPacing.h"
 #include "MaterialSlots.h"
 #include "Particle.h"
 #include "ParticleCore.h"
+#include "ParticleNode.h"
 #include "Utils.h"
 
 namespace {
@@ -102,15 +104,14 @@ void RecordFlight(TParticleBase* p, tsxGNODE node, TVec3f& emitterAt)
 
 void RecordParticle(TParticleBase* p, TLoopPacing& pacing, TVec3f& emitterAt)
 {
-    p->Mass = Settings.Mass;
-    p->LifeSpan = Settings.LifeSpan;
+    TakeFrameSettings(p);
     // The material lookups change nothing; they are made only where a
     // material key may follow.
-    const tsxGNODE node = NodeOf(p);
     if (p->Alive) {
-        RecordFlight(p, node, emitterAt);
+        RecordFlight(p, NodeOf(p), emitterAt);
     } else if (TakeBirth(pacing)) {
         EmitParticle(p);
+        const tsxGNODE node = NodeOf(p);
         KeyBirth(node, MaterialOfNode(node));
     }
 }

@@ -368,7 +368,7 @@ private:
     {
         const tsxGNODE node = Handle();
         TVec3f v{in_.Float(), in_.Float(), in_.Float()};
-        switch (in_.Byte() % 10) {
+        switch (in_.Byte() % 12) {
         case 0: tsxGNodeSetLocation(node, &v); break;
         case 1: tsxGNodeSetRotation(node, &v); break;
         case 2: tsxGNodeSetSize(node, &v); break;
@@ -386,6 +386,12 @@ private:
         case 5: tsxMNodeSetAxesPosition(node, &v); break;
         case 6: in_.Byte() % 2 ? tsxMNodeSetVisible(node) : tsxMNodeSetInvisible(node); break;
         case 7: tsxSceneAddObject(node, 1); break;
+        case 10: tsxGNodeGetLocation(node, &v); break; // works out a turn noted before
+        case 11: {
+            tsxTXMX3f m{};
+            tsxGNodeGetPureTransform(node, &m);
+            break;
+        }
         case 8: {
             tsxAnimSetActiveTime(in_.Float());
             tsxGNodeCreateScript(node);
@@ -399,14 +405,19 @@ private:
         }
     }
 
-    // What the viewport, the exporter and the timeline read of the scene.
+    // What the viewport, the exporter and the timeline read of the scene, the
+    // keys with their turned matrices and their quaternions among it.
     void Inspect()
     {
         const tsxHANDLE h = Handle();
-        switch (in_.Byte() % 4) {
+        switch (in_.Byte() % 8) {
         case 0: tsxhost::MeshOf(h); break;
         case 1: tsxhost::LocalMeshOf(h); break;
         case 2: tsxhost::FaceAdjacency(h); break;
+        case 3: tsxhost::PlacementKeys(h); break;
+        case 4: tsxhost::KeyedPlacements(h); break;
+        case 5: tsxhost::TurnKeys(h); break;
+        case 6: tsxhost::TurnKeys(h, tsxhost::TurnsOf::FirstKey); break;
         default: tsxhost::ApplyKeysAt(static_cast<int>(in_.U32() % 1000)); break;
         }
     }

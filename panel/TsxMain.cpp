@@ -112,7 +112,7 @@ void TTsxMainForm::FormCreate(QObject*)
 
     {
         const QSignalBlocker quiet(ParticleCombo);
-        ParticleCombo->setCurrentIndex(3);
+        ParticleCombo->setCurrentIndex(FamilyCode(ParticleFamily::Cubes));
     }
     Settings.Family = ParticleCombo->currentIndex();
 

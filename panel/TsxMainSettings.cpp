@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t CustomFamily = 5;
-constexpr int32_t PlanesFamily = 1;
 // Type codes of objects that can be copied start at 100 (a polyhedron's is 201).
 constexpr uint32_t FirstCopyableType = 100;
 
@@ -95,12 +93,12 @@ void TTsxMainForm::ParticleComboChange(QObject*)
 {
     Settings.Family = ParticleCombo->currentIndex();
     if (Settings.Family < 0)
-        Settings.Family = PlanesFamily;
-    if (Settings.Family == CustomFamily) {
+        Settings.Family = FamilyCode(ParticleFamily::Planes);
+    if (IsFamily(Settings.Family, ParticleFamily::Custom)) {
         Settings.CustomSource = tsxGetCurrentSelection();
         const auto type = static_cast<uint32_t>(tsxSobjGetType(Settings.CustomSource)) & 0xFFu;
         if (type < FirstCopyableType)
-            Settings.Family = PlanesFamily;
+            Settings.Family = FamilyCode(ParticleFamily::Planes);
     }
     if (Running)
         RebuildPool();

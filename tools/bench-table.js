@@ -14,42 +14,33 @@ const MB_PER_MIB = 1.048576;
 
 // Every figure: where it comes from and what it must meet. `run` is the
 // benchmark's run name up to its options; `field` a counter or "real_time".
+const LOOP_SIZES = ['100', '1,000', '10,000'];
+
+// A loop row per cloud size: the loop, the vortex on or off, the budget.
+const loopRows = (what, loop, vortex, max) =>
+  LOOP_SIZES.map((size) => ({
+    what,
+    size: `${size} particles`,
+    program: 'bench-loops',
+    run: `BM_${loop}Frame/particles:${size.replace(',', '')}/vortex:${vortex}`,
+    field: 'ns_per_particle_frame',
+    unit: 'ns/particle',
+    max,
+  }));
+
 const FIGURES = [
-  ...['100', '1,000', '10,000'].map((size) => ({
-    what: 'preview frame, every force (vortex on)',
+  ...loopRows('preview frame, every force (vortex on)', 'Preview', 1, 50),
+  ...loopRows('preview frame, gravity + magnet + turbulence', 'Preview', 0, 40),
+  ...loopRows('record frame, gravity + magnet + turbulence', 'Record', 0, 55),
+  ...loopRows('record frame, every force (vortex on)', 'Record', 1, 80),
+  ...['1,000', '10,000'].map((size) => ({
+    what: 'pool build (ResetPool), cubes',
     size: `${size} particles`,
     program: 'bench-loops',
-    run: `BM_PreviewFrame/particles:${size.replace(',', '')}/vortex:1`,
-    field: 'ns_per_particle_frame',
-    unit: 'ns/particle',
-    max: 100,
-  })),
-  ...['100', '1,000', '10,000'].map((size) => ({
-    what: 'preview frame, gravity + magnet + turbulence',
-    size: `${size} particles`,
-    program: 'bench-loops',
-    run: `BM_PreviewFrame/particles:${size.replace(',', '')}/vortex:0`,
-    field: 'ns_per_particle_frame',
-    unit: 'ns/particle',
-    max: 100,
-  })),
-  ...['100', '1,000', '10,000'].map((size) => ({
-    what: 'record frame, gravity + magnet + turbulence',
-    size: `${size} particles`,
-    program: 'bench-loops',
-    run: `BM_RecordFrame/particles:${size.replace(',', '')}/vortex:0`,
-    field: 'ns_per_particle_frame',
-    unit: 'ns/particle',
-    max: 200,
-  })),
-  ...['100', '1,000', '10,000'].map((size) => ({
-    what: 'record frame, every force (vortex on)',
-    size: `${size} particles`,
-    program: 'bench-loops',
-    run: `BM_RecordFrame/particles:${size.replace(',', '')}/vortex:1`,
-    field: 'ns_per_particle_frame',
-    unit: 'ns/particle',
-    max: 200,
+    run: `BM_ResetPool/particles:${size.replace(',', '')}`,
+    field: 'us_per_particle',
+    unit: 'µs/particle',
+    max: 2,
   })),
   {
     what: 'export to .glb, time per placement key',

@@ -16,7 +16,7 @@ void BuildLiveCubePool(int count)
 {
     tsxhost::ResetScene();
     ResetEngineForTesting();
-    Settings.Family = 3;
+    Settings.Family = FamilyCode(ParticleFamily::Cubes);
     Settings.MaxCount = count;
     Settings.Size = 0.1f;
     Settings.Mass = 1.0f;

@@ -3,7 +3,7 @@
 // Each run is 300 frames; the first of them gives every particle its life.
 // Reported per particle and frame, nothing subtracted. The second argument
 // switches the vortex on (its knob starts at zero, and a turn by zero costs
-// no host call).
+// no host call). Then the pool build that Start and Record begin with.
 #include "EngineTesting.h"
 #include "Forces.h"
 #include "ParticleCore.h"
@@ -44,7 +44,7 @@ void BuildCloud(int count, bool vortex)
     TurbulenceForce = new TTurbulent;
     TurbulenceForce->Strength = 0.01;
     TurbulenceForce->Radius = 1.0e6;
-    Settings.Family = 3;
+    Settings.Family = FamilyCode(ParticleFamily::Cubes);
     Settings.MaxCount = count;
     Settings.Size = 0.1f;
     Settings.Mass = 1.0f;
@@ -117,6 +117,27 @@ void BM_RecordFrame(benchmark::State& state)
     RunLoop(state, &RecordLoop);
 }
 
+// ResetPool as Start and Record call it after an earlier run: the old pool
+// of as many cubes goes, the new one is built. Reported per particle.
+void BM_ResetPool(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    BuildCloud(count, true);
+    ResetPool();
+    double usPerParticle = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ResetPool();
+        const auto stop = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(stop - start).count();
+        state.SetIterationTime(seconds);
+        usPerParticle += seconds * 1e6 / count;
+    }
+    state.counters["us_per_particle"] = usPerParticle / static_cast<double>(state.iterations());
+    ResetEngineForTesting();
+    tsxhost::ResetScene();
+}
+
 } // namespace
 
 void CloudSizes(benchmark::internal::Benchmark* b)
@@ -128,5 +149,6 @@ void CloudSizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_PreviewFrame)->Apply(CloudSizes);
 BENCHMARK(BM_RecordFrame)->Apply(CloudSizes);
+BENCHMARK(BM_ResetPool)->ArgName("particles")->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

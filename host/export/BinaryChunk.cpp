@@ -123,7 +123,7 @@ private:
     {
         const int node = int(accessor.data);
         if (node != keysOf_) {
-            keys_ = tsxhost::PlacementKeys(plan_.nodes[std::size_t(node)].object);
+            keys_ = tsxhost::TurnKeys(plan_.nodes[std::size_t(node)].object);
             NormaliseKeys(keys_);
             keysOf_ = node;
             done_ += keys_.size();
@@ -149,7 +149,7 @@ private:
             const std::size_t to = std::min(keys_.size(), from + kBatch);
             std::uint8_t* at = sink_.Room((to - from) * 12);
             for (std::size_t i = from; i < to; ++i, at += 12) {
-                const Float3 t = ToGltfPoint(keys_[i].placement.location);
+                const Float3 t = ToGltfPoint(keys_[i].location);
                 std::memcpy(at, t.data(), 12);
             }
         }
@@ -180,7 +180,7 @@ private:
     const std::uint64_t step_;
     std::uint64_t done_ = 0;
     int keysOf_ = -1;
-    std::vector<tsxhost::PlacementKey> keys_;
+    std::vector<tsxhost::TurnKey> keys_;
     std::vector<Float4> turns_;
     std::vector<std::int16_t> packed_;
     std::optional<SurfaceFrames> frames_;

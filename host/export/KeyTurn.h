@@ -1,14 +1,12 @@
 // KeyTurn — the turns of placement keys as unit quaternions in glTF's frame.
 //
-// The one place where a key's rotation becomes a quaternion: the exporter
-// asks nothing else of a key's turn. Today the host gives a key's rotation
-// as Euler angles (radians about world x, then y, then z); a host that
-// keeps each key's turn as a matrix can answer here with a quaternion made
-// from that matrix instead, and nothing else in the exporter changes.
+// The one place where a key's rotation becomes glTF's quaternion: the
+// exporter asks nothing else of a key's turn. The host gives each key's
+// turn as a unit quaternion (made from the matrix a turned node keeps, or
+// from the Euler angles of one that was set), so only the axes change here.
 //
-// A recording has millions of keys, so they are turned eight at a time,
-// in single precision: the file keeps rotations as 16-bit components,
-// whose step (1/32767) is a hundred times coarser than the error here.
+// The file keeps rotations as 16-bit components, whose step (1/32767) is a
+// hundred times coarser than the host's single-precision error.
 #pragma once
 
 #include "AxisChange.h"
@@ -20,8 +18,8 @@
 
 namespace edexport {
 
-// turns[i]: the turn of keys[i]; a non-finite rotation is no turn.
-void KeyTurns(const tsxhost::PlacementKey* keys, std::size_t count, Float4* turns);
+// turns[i]: the turn of keys[i] in glTF's frame.
+void KeyTurns(const tsxhost::TurnKey* keys, std::size_t count, Float4* turns);
 
 // A unit quaternion as glTF's normalised signed shorts (c * 32767, rounded),
 // one or `count` of them (packed: 4 * count shorts).

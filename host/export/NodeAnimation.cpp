@@ -11,22 +11,46 @@ namespace {
 
 bool SameVec(const TVec3f& a, const TVec3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-void PlanPlacement(PlanBuilder& builder, int index, const std::vector<tsxhost::PlacementKey>& keys)
+
+bool SameTurn(const float (&a)[4], const float (&b)[4])
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+}
+
+// The node's placement keys for the plan: which of them turn, and the first
+// one's turn, as the host gives them. Keys that must be put in order first
+// (rare) are read with every turn and compared once in order.
+std::vector<tsxhost::TurnKey> PlanKeys(tsxHANDLE object)
+{
+    std::vector<tsxhost::TurnKey> keys = tsxhost::TurnKeys(object, tsxhost::TurnsOf::FirstKey);
+    bool inOrder = keys.empty() || keys.front().frame >= 0;
+    for (std::size_t i = 1; inOrder && i < keys.size(); ++i)
+        inOrder = keys[i - 1].frame < keys[i].frame;
+    if (inOrder)
+        return keys;
+    keys = tsxhost::TurnKeys(object);
+    NormaliseKeys(keys);
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        keys[i].turns = !SameTurn(keys[i].turn, keys[i - 1].turn);
+    return keys;
+}
+
+void PlanPlacement(PlanBuilder& builder, int index, const std::vector<tsxhost::TurnKey>& keys)
 {
     NodePlan& node = builder.Plan().nodes[std::size_t(index)];
-    const tsxhost::PlacementKey& first = keys.front();
-    node.translation = ToGltfPoint(first.placement.location);
+    const tsxhost::TurnKey& first = keys.front();
+    node.translation = ToGltfPoint(first.location);
     KeyTurns(&first, 1, &node.rotation);
     bool moves = false, turns = false;
-    for (const tsxhost::PlacementKey& key : keys) {
-        moves = moves || !SameVec(key.placement.location, first.placement.location);
-        turns = turns || !SameVec(key.placement.rotation, first.placement.rotation);
+    for (const tsxhost::TurnKey& key : keys) {
+        moves = moves || !SameVec(key.location, first.location);
+        turns = turns || key.turns;
     }
     if (!moves && !turns)
         return;
     std::vector<int> frames;
     frames.reserve(keys.size());
-    for (const tsxhost::PlacementKey& key : keys)
+    for (const tsxhost::TurnKey& key : keys)
         frames.push_back(key.frame);
     node.placementTimes = builder.Times(frames);
     node.placementKeys = std::uint32_t(keys.size());
@@ -38,12 +62,12 @@ void PlanPlacement(PlanBuilder& builder, int index, const std::vector<tsxhost::P
 }
 
 // The STEP scale: shown, the scale of the latest size; hidden, 0.
-void PlanScale(PlanBuilder& builder, NodePlan& node, const std::vector<tsxhost::PlacementKey>& placement,
+void PlanScale(PlanBuilder& builder, NodePlan& node, const std::vector<tsxhost::TurnKey>& placement,
                const std::vector<tsxhost::VisibilityKey>& visibility, const NodeScale& scale, const TVec3f& sizeNow)
 {
     // Before its first key a state holds its first key's value, as players
     // clamp; a kind without keys holds the present value.
-    TVec3f size = placement.empty() ? sizeNow : placement.front().placement.size;
+    TVec3f size = placement.empty() ? sizeNow : placement.front().size;
     bool visible = visibility.empty() ? node.visible : visibility.front().visible;
     std::vector<int> frames;
     std::vector<float> values;
@@ -54,8 +78,8 @@ void PlanScale(PlanBuilder& builder, NodePlan& node, const std::vector<tsxhost::
                           : v == visibility.size() ? placement[p].frame
                                                    : std::min(placement[p].frame, visibility[v].frame);
         if (p < placement.size() && placement[p].frame == frame) {
-            changed = changed || !SameVec(size, placement[p].placement.size);
-            size = placement[p++].placement.size;
+            changed = changed || !SameVec(size, placement[p].size);
+            size = placement[p++].size;
         }
         if (v < visibility.size() && visibility[v].frame == frame) {
             changed = changed || visible != visibility[v].visible;
@@ -103,9 +127,8 @@ void PlanVisibility(PlanBuilder& builder, NodePlan& node, const std::vector<tsxh
 void PlanNodeAnimation(PlanBuilder& builder, int index, tsxHANDLE object, const NodeScale& scale,
                        const tsxhost::Placement& now, bool visibleNow)
 {
-    std::vector<tsxhost::PlacementKey> placement = tsxhost::PlacementKeys(object);
+    const std::vector<tsxhost::TurnKey> placement = PlanKeys(object);
     std::vector<tsxhost::VisibilityKey> visibility = tsxhost::VisibilityKeys(object);
-    NormaliseKeys(placement);
     NormaliseKeys(visibility);
     NodePlan& node = builder.Plan().nodes[std::size_t(index)];
     node.visible = visibleNow;

@@ -50,12 +50,19 @@ Affine EulerRotation(TVec3f r)
     return a;
 }
 
-Affine AxisRotation(TVec3f axis, float angle)
+UnitAxis Normalized(TVec3f axis)
 {
     const double len = std::sqrt(double(axis.x) * axis.x + double(axis.y) * axis.y + double(axis.z) * axis.z);
     if (!(len > 0.0) || !std::isfinite(len))
+        return {0.0, 0.0, 0.0, true};
+    return {axis.x / len, axis.y / len, axis.z / len, false};
+}
+
+Affine AxisRotation(const UnitAxis& axis, float angle)
+{
+    if (axis.zero)
         return Identity();
-    const double x = axis.x / len, y = axis.y / len, z = axis.z / len;
+    const double x = axis.x, y = axis.y, z = axis.z;
     const double c = std::cos(angle), s = std::sin(angle), k = 1.0 - c;
     Affine a{};
     a.m[0][0] = float(c + x * x * k);

@@ -15,8 +15,15 @@ Affine Translation(TVec3f t);
 Affine Scaling(TVec3f s);
 // Node rotation: about world x first, then y, then z (R = Rz * Ry * Rx).
 Affine EulerRotation(TVec3f r);
+// An axis of rotation as AxisRotation uses it: normalised in double.
+struct UnitAxis {
+    double x, y, z;
+    bool zero; // no direction (or not finite): the turn is the identity
+};
+UnitAxis Normalized(TVec3f axis);
 // Right-hand rule about `axis` (normalised here); a zero axis gives identity.
-Affine AxisRotation(TVec3f axis, float angle);
+Affine AxisRotation(const UnitAxis& axis, float angle);
+inline Affine AxisRotation(TVec3f axis, float angle) { return AxisRotation(Normalized(axis), angle); }
 Affine Multiply(const Affine& a, const Affine& b);
 // The product of the linear parts alone, entry for entry what Multiply gives
 // them; the translation is zero. For composing turns.

@@ -3,6 +3,8 @@
 
 #include "Scene.h"
 
+#include <functional>
+
 namespace tsxhost::internal {
 
 void DropNodeKeys(Node& n);
@@ -18,6 +20,9 @@ void ApplyNodeKeys(Node& n, int frame);
 void ApplyMaterialKeys(Material& m, int frame);
 
 std::vector<PlacementKey> PlacementKeysOf(Node& n);
+void VisitPlacementKeysOf(Node& n, const std::function<void(const KeyedPlacement&)>& visit);
+std::vector<KeyedPlacement> KeyedPlacementsOf(Node& n);
+std::vector<TurnKey> TurnKeysOf(Node& n, TurnsOf which);
 std::vector<VisibilityKey> VisibilityKeysOf(Node& n);
 std::vector<MaterialKey> MaterialKeysOf(Material& m);
 // The frame of the latest key of any kind; -1 when there is none.

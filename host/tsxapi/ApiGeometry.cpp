@@ -16,13 +16,14 @@ TSXAPI_EXPORT int tsxPolyhGetNbrFaces(tsxPOLYHEDRON poly)
     return p ? int(p->faces.size()) : 0;
 }
 
-// The arrays handed out may be written through: the mesh counts as changed.
+// The arrays handed out may be written through: the mesh counts as changed,
+// and one that was shared becomes the polyhedron's own first.
 TSXAPI_EXPORT tsxFACE** tsxPolyhGetFaceptrArray(tsxPOLYHEDRON poly)
 {
     if (!Admit())
         return nullptr;
     Polyhedron* p = FindPolyhedron(poly);
-    if (!p)
+    if (!p || !MakeGeometryOwn(*p))
         return nullptr;
     MarkGeometryChanged(*p);
     return p->faceArray;
@@ -33,7 +34,7 @@ TSXAPI_EXPORT TVec3f* tsxPolyhGetVxArray(tsxPOLYHEDRON poly)
     if (!Admit())
         return nullptr;
     Polyhedron* p = FindPolyhedron(poly);
-    if (!p)
+    if (!p || !MakeGeometryOwn(*p))
         return nullptr;
     MarkGeometryChanged(*p);
     return p->vertices;
@@ -44,7 +45,7 @@ TSXAPI_EXPORT tsxUV* tsxPolyhGetUVArray(tsxPOLYHEDRON poly)
     if (!Admit())
         return nullptr;
     Polyhedron* p = FindPolyhedron(poly);
-    return p ? p->uvs : nullptr;
+    return p && MakeGeometryOwn(*p) ? p->uvs : nullptr;
 }
 
 TSXAPI_EXPORT int tsxPolyhGetFaceNormal(tsxPOLYHEDRON poly, tsxFACE* face, TVec3f* normal)

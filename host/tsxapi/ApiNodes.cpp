@@ -15,10 +15,13 @@ TSXAPI_EXPORT int tsxGNodeGetLocation(tsxGNODE node, TVec3f* location)
 {
     if (!Admit())
         return 0;
-    const NodeState* n = FindNodeState(node);
+    const Slot* n = FindSlot(node, kNodeKinds);
     if (!n || !location)
         return 0;
-    *location = n->location;
+    // The slot tells whether a turn is pending; only then is the node itself read.
+    if (n->node.turn & kTurnMovePending) [[unlikely]]
+        SettleTurn(*static_cast<const Node*>(n->object), const_cast<NodeState&>(n->node));
+    *location = n->node.location;
     return 1;
 }
 
@@ -32,6 +35,7 @@ TSXAPI_EXPORT int tsxGNodeSetLocation(tsxGNODE node, TVec3f* location)
     if (!n || !location || !Finite(*location))
         return 0;
     n->location = *location;
+    n->turn &= std::uint8_t(~kTurnMovePending);
     return 1;
 }
 
@@ -43,7 +47,7 @@ TSXAPI_EXPORT int tsxGNodeSetRotation(tsxGNODE node, TVec3f* rotation)
     if (!n || !rotation || !Finite(*rotation))
         return 0;
     n->rotation = *rotation;
-    n->turned = false;
+    n->turn &= std::uint8_t(~(kTurnRotatePending | kTurnOrientation | kTurnEulerKnown));
     return 1;
 }
 
@@ -64,14 +68,14 @@ TSXAPI_EXPORT int tsxGNodeRotate(tsxGNODE node, TVec3f* center, TVec3f* axis, fl
     (void)flags;
     if (!Admit())
         return 0;
-    Node* n = FindNode(node);
+    Slot* n = FindSlot(node, kNodeKinds);
     if (!n || !center || !axis || !std::isfinite(angle))
         return 0;
     if (angle == 0.0f)
         return 1;
     if (!Finite(*center) || !Finite(*axis))
         return 0;
-    RotateAbout(*n, *center, *axis, angle);
+    RotateAbout(*static_cast<Node*>(n->object), n->node, *center, *axis, angle);
     return 1;
 }
 

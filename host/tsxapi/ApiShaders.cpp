@@ -23,7 +23,7 @@ TSXAPI_EXPORT tsxSHADERINFO tsxMaterialGetShaderInfo(tsxMATERIAL material, int s
     Material* m = FindMaterial(material);
     if (!m || slot < tsxSHADER_COLOR || slot > tsxSHADER_TRANSPARENCY)
         return 0;
-    return ShaderHandle(*m->slots[std::size_t(slot - 1)]);
+    return ShaderHandle(OwnShader(*m, slot));
 }
 
 TSXAPI_EXPORT int tsxShaderInfoGetShaderName(tsxSHADERINFO shader, char* name)

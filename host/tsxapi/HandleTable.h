@@ -21,6 +21,18 @@ constexpr std::uint32_t kNodeKinds =
     KindBit(Kind::Polyhedron) | KindBit(Kind::MetaballGroup) | KindBit(Kind::MetaballPrimitive);
 constexpr std::uint32_t kPaintableKinds = KindBit(Kind::Polyhedron) | KindBit(Kind::MetaballPrimitive);
 
+// Where a turn about an axis (tsxGNodeRotate) has got to. A preview turns
+// every particle each frame and sets its location and rotation afresh in the
+// next, so most turns are never looked at: a turn is noted (Node::pendingTurn)
+// and worked out only when something reads the location or the rotation,
+// from the very values it would have been worked out from at once.
+enum TurnState : std::uint8_t {
+    kTurnMovePending = 1,   // `location` is the location before the turn
+    kTurnRotatePending = 2, // `rotation` is the rotation before the turn
+    kTurnOrientation = 4,   // the orientation is Node::turnedOrientation, until the rotation is set
+    kTurnEulerKnown = 8,    // with kTurnOrientation: `rotation` holds its Euler angles
+};
+
 // A node's state that the per-frame calls reach. `size` is the extent asked
 // for with tsxGNodeSetSize; until then (`sized` false) the size is the
 // geometry's own extent, whatever the geometry becomes.
@@ -32,11 +44,7 @@ struct NodeState {
     bool visible;
     bool sized;
     bool hasScript; // keys go into the node's script
-    // A turn has left the node's orientation in Node::turnedOrientation, and
-    // `rotation` is out of date until RotationOf brings it up. A preview
-    // turns every particle each frame and sets its rotation afresh in the
-    // next, so most turned angles are never asked for.
-    bool turned;
+    std::uint8_t turn; // TurnState bits; 0: location and rotation are as they read
 };
 
 // A material's colour, and the four floats of the colour parameter of its

@@ -38,6 +38,24 @@ TSXAPI_EXPORT std::vector<PlacementKey> PlacementKeys(tsxHANDLE node)
     return n ? PlacementKeysOf(*n) : std::vector<PlacementKey>{};
 }
 
+TSXAPI_EXPORT void VisitPlacementKeys(tsxHANDLE node, const std::function<void(const KeyedPlacement&)>& visit)
+{
+    if (Node* n = FindNode(node))
+        VisitPlacementKeysOf(*n, visit);
+}
+
+TSXAPI_EXPORT std::vector<KeyedPlacement> KeyedPlacements(tsxHANDLE node)
+{
+    Node* n = FindNode(node);
+    return n ? KeyedPlacementsOf(*n) : std::vector<KeyedPlacement>{};
+}
+
+TSXAPI_EXPORT std::vector<TurnKey> TurnKeys(tsxHANDLE node, TurnsOf which)
+{
+    Node* n = FindNode(node);
+    return n ? TurnKeysOf(*n, which) : std::vector<TurnKey>{};
+}
+
 TSXAPI_EXPORT std::vector<VisibilityKey> VisibilityKeys(tsxHANDLE node)
 {
     Node* n = FindNode(node);
@@ -82,6 +100,10 @@ TSXAPI_EXPORT std::size_t HostMemoryBytes()
         bytes += n->kind == Kind::Polyhedron ? sizeof(Polyhedron) : sizeof(MetaballPrimitive);
     }
     bytes += s.materials.LiveCount() * sizeof(Material);
+    for (const auto& [key, mesh] : s.sharedMeshes)
+        bytes += sizeof(SharedMesh) + mesh->vertices.size() * sizeof(TVec3f) + mesh->uvs.size() * sizeof(tsxUV) +
+                 mesh->records.size() * sizeof(tsxFACE) + mesh->corners.size() * sizeof(tsxFACEVX) +
+                 mesh->faces.size() * sizeof(FaceSlot);
     return bytes;
 }
 

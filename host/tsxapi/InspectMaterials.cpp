@@ -15,7 +15,7 @@ TSXAPI_EXPORT std::vector<tsxMATERIAL> Materials()
 TSXAPI_EXPORT std::vector<tsxMATERIAL> MaterialsOf(tsxHANDLE obj)
 {
     const Node* n = FindNode(obj);
-    return n ? n->materials : std::vector<tsxMATERIAL>{};
+    return n ? n->materials.ToVector() : std::vector<tsxMATERIAL>{};
 }
 
 TSXAPI_EXPORT std::size_t FixedParamSize(int type)
@@ -65,10 +65,10 @@ TSXAPI_EXPORT void SetShader(tsxMATERIAL m, int slot, const ShaderSpec& spec)
 
 TSXAPI_EXPORT ShaderSpec ShaderOf(tsxMATERIAL m, int slot)
 {
-    const Material* mat = FindMaterial(m);
+    Material* mat = FindMaterial(m);
     if (!mat || slot < tsxSHADER_COLOR || slot > tsxSHADER_TRANSPARENCY)
         return {};
-    return SpecOf(*mat->slots[std::size_t(slot - 1)]);
+    return SpecOf(OwnShader(*mat, slot));
 }
 
 } // namespace tsxhost

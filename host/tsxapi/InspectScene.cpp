@@ -24,6 +24,7 @@ TSXAPI_EXPORT void ResetScene()
     s.playMode = 0;
     s.faultCountdown = s.countBase = Scene::kNoFault; // no calls, no fault planned
     s.nameCounters.clear();
+    s.lastNameCounters[0] = s.lastNameCounters[1] = {};
     ActiveMaterialHandle();
 }
 
@@ -67,19 +68,19 @@ TSXAPI_EXPORT bool IsVisible(tsxHANDLE h)
 TSXAPI_EXPORT std::string Name(tsxHANDLE h)
 {
     if (const Node* n = FindNode(h))
-        return n->name;
+        return NameText(n->baseName, n->name);
     if (const Material* m = FindMaterial(h))
-        return m->name;
+        return NameText(kMaterialBaseName, m->name);
     return {};
 }
 
 TSXAPI_EXPORT void SetName(tsxHANDLE h, const std::string& name)
 {
     if (Node* n = FindNode(h)) {
-        n->name = name;
+        n->name = {n->name.number, true, name};
         n->baseName = name;
     } else if (Material* m = FindMaterial(h)) {
-        m->name = name;
+        m->name = {m->name.number, true, name};
     }
 }
 
@@ -88,7 +89,7 @@ TSXAPI_EXPORT Placement PlacementOf(tsxHANDLE h)
     Node* n = FindNode(h);
     if (!n)
         return {};
-    return {n->state->location, RotationOf(*n), SizeOf(*n)};
+    return {LocationOf(*n), RotationOf(*n), SizeOf(*n)};
 }
 
 TSXAPI_EXPORT void WorldMatrix(tsxHANDLE h, float m[3][4])
@@ -148,7 +149,16 @@ TSXAPI_EXPORT std::uint64_t GeometryKey(tsxHANDLE h)
     if (!p)
         return 0;
     if (p->keyDirty) {
-        p->geometryKey = TheScene().geometries.Intern(BuildMesh(*p, p->base));
+        // The users of a shared mesh that keep the identity base have one local mesh.
+        const Affine identity = Identity();
+        const bool sharedAsIs = p->shared && std::memcmp(&p->base, &identity, sizeof identity) == 0;
+        if (sharedAsIs && p->shared->geometryKey != 0) {
+            p->geometryKey = p->shared->geometryKey;
+        } else {
+            p->geometryKey = TheScene().geometries.Intern(BuildMesh(*p, p->base));
+            if (sharedAsIs)
+                p->shared->geometryKey = p->geometryKey;
+        }
         p->keyDirty = false;
     }
     return p->geometryKey;

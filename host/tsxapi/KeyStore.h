@@ -10,6 +10,7 @@
 #pragma once
 
 #include "HandleTable.h"
+#include "LargeBlocks.h"
 #include "TsxApi43.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include <memory>
 #include <new>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace tsxhost::internal {
@@ -26,8 +26,15 @@ namespace tsxhost::internal {
 // `Key` has an int `frame`; `isLive(owner)` tells whether an owner still exists.
 template <class Key>
 class KeyStore {
+    struct Entry {
+        tsxHANDLE owner;
+        Key key;
+    };
+
 public:
-    static constexpr std::size_t kChunk = 1u << 15;
+    // Entries per chunk: a chunk is a run of whole large pages.
+    static constexpr std::size_t kChunkBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kChunk = kChunkBytes / sizeof(Entry);
 
     // The key of `owner` at `frame`, with its frame set, for the caller to
     // fill in: a fresh one, or the one already at that frame, which is thus
@@ -43,14 +50,15 @@ public:
         Cursor& c = CursorFor(owner);
         if (c.count != 0 && frame <= c.lastFrame) [[unlikely]]
             return Rewrite(owner, c, frame, isLive);
-        const std::uint32_t at = Append(owner, frame);
+        Entry* e;
+        const std::uint32_t at = Append(owner, frame, e);
         if (indexed_) [[unlikely]]
             Index(owner, at);
         c.last = at;
         c.lastFrame = frame;
         ++c.count;
         ++live_;
-        return At(at).key;
+        return e->key;
     }
 
     template <class IsLive>
@@ -60,11 +68,22 @@ public:
         if (!CursorOf(owner))
             return out;
         EnsureIndex(isLive);
-        const auto& index = index_[owner];
+        const auto& index = IndexOf(owner);
         out.reserve(index.size());
         for (std::uint32_t at : index)
             out.push_back(At(at).key);
         return out;
+    }
+
+    // Calls `visit` with each of the owner's keys in frame order.
+    template <class IsLive, class Visit>
+    void ForEach(tsxHANDLE owner, IsLive isLive, Visit visit)
+    {
+        if (!CursorOf(owner))
+            return;
+        EnsureIndex(isLive);
+        for (std::uint32_t at : IndexOf(owner))
+            visit(static_cast<const Key&>(At(at).key));
     }
 
     // The last key at or before `frame`; null when the first key is later.
@@ -77,9 +96,15 @@ public:
         if (frame >= c->lastFrame)
             return &At(c->last).key;
         EnsureIndex(isLive);
-        auto& index = index_[owner];
+        auto& index = IndexOf(owner);
         auto it = LowerBound(index, frame + 1);
         return it == index.begin() ? nullptr : &At(*(it - 1)).key;
+    }
+
+    std::size_t CountOf(tsxHANDLE owner) const
+    {
+        const Cursor* c = CursorOf(owner);
+        return c ? c->count : 0;
     }
 
     // The frame of the owner's latest key; INT_MIN when it has none.
@@ -99,37 +124,49 @@ public:
         live_ -= c->count;
         *c = Cursor{};
         if (indexed_)
-            index_.erase(owner);
+            std::vector<std::uint32_t>().swap(IndexOf(owner));
         if (live_ == 0)
             Clear();
     }
 
+    // No keys are left; the chunks are kept for the next recording, which
+    // then writes into memory the system has handed out already.
     void Clear()
     {
+        for (Chunk& chunk : chunks_)
+            spare_.push_back(std::move(chunk));
         chunks_.clear();
         std::vector<Cursor>().swap(cursors_);
         size_ = capacity_ = live_ = 0;
+        tail_ = tailEnd_ = nullptr;
         indexed_ = false;
         index_.clear();
+    }
+
+    // Clear, and the memory goes back to the system.
+    void Release()
+    {
+        Clear();
+        spare_.clear();
     }
 
     std::size_t LiveCount() const { return live_; }
     std::size_t Bytes() const
     {
-        return chunks_.size() * kChunk * sizeof(Entry) + cursors_.capacity() * sizeof(Cursor) +
+        return (chunks_.size() + spare_.size()) * kChunk * sizeof(Entry) + cursors_.capacity() * sizeof(Cursor) +
                (indexed_ ? live_ * sizeof(std::uint32_t) : 0);
     }
 
 private:
-    struct Entry {
-        tsxHANDLE owner;
-        Key key;
-    };
     // Arena room is taken uninitialised: each entry is made when its key is
     // appended, so a new chunk is written once rather than cleared first.
     struct alignas(Entry) Room {
         unsigned char bytes[sizeof(Entry)];
     };
+    struct ChunkFree {
+        void operator()(Room* r) const { FreeLarge(r, kChunk * sizeof(Room)); }
+    };
+    using Chunk = std::unique_ptr<Room[], ChunkFree>;
     struct Cursor {
         static constexpr std::uint32_t kNone = UINT32_MAX;
         tsxHANDLE owner = 0;
@@ -158,7 +195,7 @@ private:
         if (c.count != 0) {
             live_ -= c.count;
             if (indexed_)
-                index_.erase(c.owner);
+                std::vector<std::uint32_t>().swap(IndexOf(c.owner));
         }
         c = Cursor{};
         c.owner = owner;
@@ -176,21 +213,44 @@ private:
 
     Entry& At(std::uint32_t at) { return *std::launder(reinterpret_cast<Entry*>(&chunks_[at / kChunk][at % kChunk])); }
 
-    // A fresh entry at the end, its key at `frame` and otherwise as a new
-    // key is: the caller fills it in right away.
-    [[gnu::always_inline]] std::uint32_t Append(tsxHANDLE owner, int frame)
+    // A fresh entry at the end (`e`), its key at `frame` and otherwise as a
+    // new key is: the caller fills it in right away.
+    [[gnu::always_inline]] std::uint32_t Append(tsxHANDLE owner, int frame, Entry*& e)
     {
-        if (size_ == capacity_) [[unlikely]]
+        if (tail_ == tailEnd_) [[unlikely]]
             Grow();
-        const auto at = static_cast<std::uint32_t>(size_++);
-        Entry* e = ::new (static_cast<void*>(&chunks_[at / kChunk][at % kChunk])) Entry{owner, Key{}};
+        e = ::new (static_cast<void*>(tail_++)) Entry{owner, Key{}};
         e->key.frame = frame;
-        return at;
+        return static_cast<std::uint32_t>(size_++);
     }
-    [[gnu::noinline]] void Index(tsxHANDLE owner, std::uint32_t at) { index_[owner].push_back(at); }
+    std::uint32_t Append(tsxHANDLE owner, int frame)
+    {
+        Entry* e;
+        return Append(owner, frame, e);
+    }
+    [[gnu::noinline]] void Index(tsxHANDLE owner, std::uint32_t at) { IndexOf(owner).push_back(at); }
+    // The owner's entry of the index, by its cursor's place.
+    std::vector<std::uint32_t>& IndexOf(tsxHANDLE owner)
+    {
+        const std::size_t i = CursorIndex(owner);
+        if (i >= index_.size())
+            index_.resize(i + 1);
+        return index_[i];
+    }
     [[gnu::noinline]] void Grow()
     {
-        chunks_.push_back(std::make_unique_for_overwrite<Room[]>(kChunk));
+        Chunk chunk;
+        if (!spare_.empty()) {
+            chunk = std::move(spare_.back());
+            spare_.pop_back();
+        } else {
+            chunk.reset(static_cast<Room*>(AllocateLarge(kChunk * sizeof(Room))));
+            if (!chunk)
+                throw std::bad_alloc();
+        }
+        tail_ = chunk.get();
+        tailEnd_ = tail_ + kChunk;
+        chunks_.push_back(std::move(chunk));
         capacity_ += kChunk;
     }
 
@@ -202,7 +262,7 @@ private:
         if (frame == c.lastFrame)
             return At(c.last).key;
         EnsureIndex(isLive);
-        auto& index = index_[owner];
+        auto& index = IndexOf(owner);
         auto it = LowerBound(index, frame);
         if (it != index.end() && At(*it).key.frame == frame)
             return At(*it).key;
@@ -231,15 +291,20 @@ private:
     {
         if (indexed_)
             return;
+        // Each owner's entry is made as large as its cursor counts, so the
+        // index takes no more than a position per key.
         index_.clear();
+        index_.resize(cursors_.size());
+        for (std::size_t i = 0; i < cursors_.size(); ++i)
+            index_[i].reserve(cursors_[i].count);
         for (std::size_t at = 0; at < size_; ++at) {
             const Entry& e = At(std::uint32_t(at));
             if (Counts(e.owner, isLive))
-                index_[e.owner].push_back(std::uint32_t(at));
+                index_[CursorIndex(e.owner)].push_back(std::uint32_t(at));
         }
         // Keys written for an earlier frame sit behind later ones.
         auto byFrame = [this](std::uint32_t a, std::uint32_t b) { return At(a).key.frame < At(b).key.frame; };
-        for (auto& [owner, index] : index_)
+        for (auto& index : index_)
             if (!std::is_sorted(index.begin(), index.end(), byFrame))
                 std::sort(index.begin(), index.end(), byFrame);
         indexed_ = true;
@@ -248,10 +313,11 @@ private:
     template <class IsLive>
     [[gnu::noinline]] void Compact(IsLive isLive)
     {
-        std::vector<std::unique_ptr<Room[]>> old;
+        std::vector<Chunk> old;
         old.swap(chunks_);
         const std::size_t oldSize = size_;
         size_ = capacity_ = 0;
+        tail_ = tailEnd_ = nullptr;
         indexed_ = false;
         index_.clear();
         for (std::size_t at = 0; at < oldSize; ++at) {
@@ -267,13 +333,17 @@ private:
     }
 
     static_assert(std::is_trivially_destructible_v<Entry>, "arena entries are never destroyed one by one");
-    std::vector<std::unique_ptr<Room[]>> chunks_;
+    std::vector<Chunk> chunks_;
+    std::vector<Chunk> spare_;    // emptied by Clear, for the next keys
     std::vector<Cursor> cursors_; // by the owner's handle index
     std::size_t size_ = 0;
     std::size_t capacity_ = 0; // chunks_.size() * kChunk
+    Room* tail_ = nullptr;     // where the next entry goes, in the newest chunk
+    Room* tailEnd_ = nullptr;
     std::size_t live_ = 0;
     bool indexed_ = false;
-    std::unordered_map<tsxHANDLE, std::vector<std::uint32_t>> index_; // arena positions by frame
+    // Arena positions by frame, by the owner's cursor place.
+    std::vector<std::vector<std::uint32_t>> index_;
 };
 
 } // namespace tsxhost::internal

@@ -49,8 +49,12 @@ Param* FirstColorParam(Shader* s);
 void FindPlainColor(Material& m)
 {
     Shader* s = m.slots[tsxSHADER_COLOR - 1].get();
-    Param* p = s && s->plainColor ? FirstColorParam(s) : nullptr;
     MaterialState& state = *m.state;
+    if (!s) { // the default, whose colour is in the slot already
+        state.hasPlainColor = true;
+        return;
+    }
+    Param* p = s->plainColor ? FirstColorParam(s) : nullptr;
     state.hasPlainColor = p != nullptr;
     if (p && p->bytesAt != state.plainColor) {
         std::memcpy(state.plainColor, ParamBytes(*p), sizeof state.plainColor);
@@ -123,7 +127,7 @@ Material* RegisterMaterial(tsxHANDLE owner)
         return nullptr;
     }
     m->state = FindMaterialState(m->handle);
-    m->name = NextName("Material");
+    m->name = NextName(kMaterialBaseName);
     s.materials.Add(m->handle);
     return m;
 }
@@ -229,16 +233,36 @@ tsxPARAMVALUE ParamHandle(Param& p)
     return p.handle;
 }
 
+// Every slot holds its default until something asks for the shader itself.
 Material* NewMaterial(tsxHANDLE owner)
 {
     Material* m = RegisterMaterial(owner);
     if (!m)
         return nullptr;
-    m->state->color = kDefaultColor;
-    for (int slot = tsxSHADER_COLOR; slot <= tsxSHADER_TRANSPARENCY; ++slot)
-        m->slots[slot - 1] = DefaultShader(slot, kDefaultColor);
     FindPlainColor(*m);
+    SetMaterialColor(*m->state, kDefaultColor);
     return m;
+}
+
+Shader& OwnShader(Material& m, int slot)
+{
+    auto& shader = m.slots[std::size_t(slot - 1)];
+    if (!shader) {
+        shader = DefaultShader(slot, kDefaultColor);
+        if (slot == tsxSHADER_COLOR) // its colour stays where it is
+            FirstColorParam(shader.get())->bytesAt = m.state->plainColor;
+    }
+    return *shader;
+}
+
+// A slot that holds its default in the source holds it in the copy too.
+static void CopySlots(Material& into, const Material& from)
+{
+    for (std::size_t i = 0; i < into.slots.size(); ++i)
+        into.slots[i] = from.slots[i] ? CloneShader(*from.slots[i]) : nullptr;
+    if (!from.slots[tsxSHADER_COLOR - 1])
+        std::memcpy(into.state->plainColor, from.state->plainColor, sizeof into.state->plainColor);
+    FindPlainColor(into);
 }
 
 Material* CloneMaterial(const Material& source, tsxHANDLE owner)
@@ -247,9 +271,7 @@ Material* CloneMaterial(const Material& source, tsxHANDLE owner)
     if (!m)
         return nullptr;
     m->state->color = source.state->color;
-    for (std::size_t i = 0; i < m->slots.size(); ++i)
-        m->slots[i] = CloneShader(*source.slots[i]);
-    FindPlainColor(*m);
+    CopySlots(*m, source);
     return m;
 }
 
@@ -258,7 +280,8 @@ void DeleteMaterial(Material& m)
     Scene& s = TheScene();
     const tsxMATERIAL h = m.handle;
     for (auto& shader : m.slots)
-        ReleaseShaderHandles(*shader);
+        if (shader)
+            ReleaseShaderHandles(*shader);
     DropMaterialKeys(m);
     s.handles.Release(h);
     s.materials.Remove(IsLiveMaterial);
@@ -274,49 +297,52 @@ void CopyMaterialContent(Material& into, const Material& from)
     if (&into == &from)
         return;
     into.state->color = from.state->color;
-    for (std::size_t i = 0; i < into.slots.size(); ++i) {
-        ReleaseShaderHandles(*into.slots[i]);
-        into.slots[i] = CloneShader(*from.slots[i]);
-    }
-    FindPlainColor(into);
+    for (auto& shader : into.slots)
+        if (shader)
+            ReleaseShaderHandles(*shader);
+    CopySlots(into, from);
 }
 
 void SetMaterialShader(Material& m, int slot, std::unique_ptr<Shader> shader)
 {
     auto& current = m.slots[std::size_t(slot - 1)];
-    ReleaseShaderHandles(*current);
+    if (current)
+        ReleaseShaderHandles(*current);
     current = std::move(shader);
     FindPlainColor(m);
 }
 
 bool FixMaterialColor(Material& m)
 {
-    const Param* p = FirstColorParam(m.slots[tsxSHADER_COLOR - 1].get());
-    if (!p)
+    Shader* colorShader = m.slots[tsxSHADER_COLOR - 1].get();
+    const Param* p = colorShader ? FirstColorParam(colorShader) : nullptr;
+    if (colorShader && !p)
         return false;
     float rgba[4];
-    std::memcpy(rgba, ParamBytes(*p), sizeof rgba);
+    std::memcpy(rgba, p ? ParamBytes(*p) : m.state->plainColor, sizeof rgba);
     m.state->color = {ToByte(rgba[0]), ToByte(rgba[1]), ToByte(rgba[2]), ToByte(rgba[3])};
     return true;
 }
 
 void FreeObjectMaterials(Node& object)
 {
-    std::vector<tsxMATERIAL> old;
-    old.swap(object.materials);
+    MaterialList old;
+    std::swap(old, object.materials);
     object.state->firstMaterial = 0;
-    for (tsxMATERIAL h : old)
-        if (Material* m = FindMaterial(h))
+    for (std::size_t i = 0; i < old.size(); ++i)
+        if (Material* m = FindMaterial(old[i]))
             DeleteMaterial(*m);
 }
 
+// A shared mesh's faces point at material 0 already, and nobody writes them.
 static void PointFacesAtFirstMaterial(Node& object)
 {
     if (object.kind != Kind::Polyhedron)
         return;
     auto& poly = static_cast<Polyhedron&>(object);
-    for (FaceSlot& f : poly.faces)
-        f.face->materialIndex = 0;
+    if (!poly.shared)
+        for (const FaceSlot& f : poly.faces)
+            f.face->materialIndex = 0;
     poly.keyDirty = true;
 }
 

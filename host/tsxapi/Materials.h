@@ -8,6 +8,9 @@
 
 namespace tsxhost::internal {
 
+// Materials are named "Material.1", "Material.2", ...
+inline const std::string kMaterialBaseName = "Material";
+
 // A light grey, opaque.
 constexpr TColorRGBA kDefaultColor{200, 200, 200, 255};
 
@@ -22,6 +25,9 @@ void CopyMaterialContent(Material& into, const Material& from);
 
 // Replaces one shader slot (tsxSHADER_COLOR .. tsxSHADER_TRANSPARENCY).
 void SetMaterialShader(Material& m, int slot, std::unique_ptr<Shader> shader);
+// The shader in a slot (tsxSHADER_COLOR .. tsxSHADER_TRANSPARENCY), made the
+// material's own first where it still holds the untouched default.
+Shader& OwnShader(Material& m, int slot);
 // The bytes 0 .. 255 as the floats 0 .. 1 of a colour parameter: a colour
 // change per particle and frame looks them up rather than divide four times.
 struct UnitBytes {

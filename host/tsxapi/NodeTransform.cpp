@@ -1,6 +1,9 @@
 #include "NodeTransform.h"
 
+#include "Scene.h"
+
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tsxhost::internal {
@@ -60,23 +63,117 @@ TVec3f ScaleFor(Node& n, TVec3f size)
     return {AxisScale(size.x, e.x), AxisScale(size.y, e.y), AxisScale(size.z, e.z)};
 }
 
+namespace {
+
+bool SameBits(const TVec3f& a, const TVec3f& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// EulerRotation(rotation), made again only when the rotation changed.
+const Affine& RotationMatrix(const Node& constNode, const TVec3f& rotation)
+{
+    Node& node = const_cast<Node&>(constNode);
+    if (!node.rotationMatrixKept || !SameBits(node.rotationOf, rotation)) {
+        node.rotationMatrix = EulerRotation(rotation);
+        node.rotationOf = rotation;
+        node.rotationMatrixKept = true;
+    }
+    return node.rotationMatrix;
+}
+
+const UnitAxis& TurnAxis(const Node& constNode, const TVec3f& axis)
+{
+    Node& node = const_cast<Node&>(constNode);
+    if (!SameBits(node.axisOf, axis)) {
+        node.unitAxis = Normalized(axis);
+        node.axisOf = axis;
+    }
+    return node.unitAxis;
+}
+
+// AxisRotation(axis, angle), and the turned orientation from `rotation`, as
+// the last turn worked out gave them when they are the same inputs.
+const Affine& TurnMatrix(const Node& node, const PendingTurn& t)
+{
+    Scene::TurnMemo& memo = TheScene().lastTurn;
+    if (!memo.turnKept || !SameBits(memo.axis, t.axis) || std::memcmp(&memo.angle, &t.angle, sizeof t.angle) != 0) {
+        memo.turn = AxisRotation(TurnAxis(node, t.axis), t.angle);
+        memo.axis = t.axis;
+        memo.angle = t.angle;
+        memo.turnKept = true;
+        memo.orientationKept = false;
+    }
+    return memo.turn;
+}
+
+const Affine& TurnedOrientation(const Node& node, const Affine& turn, const TVec3f& rotation)
+{
+    Scene::TurnMemo& memo = TheScene().lastTurn;
+    if (!memo.orientationKept || !SameBits(memo.rotation, rotation)) {
+        memo.orientation = MultiplyLinear(turn, RotationMatrix(node, rotation));
+        memo.rotation = rotation;
+        memo.orientationKept = true;
+    }
+    return memo.orientation;
+}
+
+} // namespace
+
+void SettleTurn(const Node& node)
+{
+    SettleTurn(node, *node.state);
+}
+
+void SettleTurn(const Node& node, NodeState& n)
+{
+    if ((n.turn & (kTurnMovePending | kTurnRotatePending)) == 0)
+        return;
+    const PendingTurn& t = node.pendingTurn;
+    const Affine& turn = TurnMatrix(node, t);
+    if (n.turn & kTurnMovePending) {
+        const TVec3f rel{n.location.x - t.center.x, n.location.y - t.center.y, n.location.z - t.center.z};
+        const TVec3f moved = ApplyLinear(turn, rel);
+        n.location = {t.center.x + moved.x, t.center.y + moved.y, t.center.z + moved.z};
+    }
+    if (n.turn & kTurnRotatePending) {
+        const_cast<Node&>(node).turnedOrientation = TurnedOrientation(node, turn, n.rotation);
+        n.turn = std::uint8_t((n.turn & ~kTurnEulerKnown) | kTurnOrientation);
+    }
+    n.turn &= std::uint8_t(~(kTurnMovePending | kTurnRotatePending));
+}
+
 const TVec3f& RotationOf(const Node& n)
 {
     NodeState& state = *n.state;
-    if (state.turned) {
+    if (state.turn & kTurnRotatePending)
+        SettleTurn(n);
+    if ((state.turn & (kTurnOrientation | kTurnEulerKnown)) == kTurnOrientation) {
         state.rotation = EulerOf(n.turnedOrientation);
-        state.turned = false;
+        state.turn |= kTurnEulerKnown;
     }
     return state.rotation;
 }
 
+Affine OrientationOf(const Node& n)
+{
+    return HasTurnedOrientation(n) ? n.turnedOrientation : RotationMatrix(n, n.state->rotation);
+}
+
+bool HasTurnedOrientation(const Node& n)
+{
+    if (n.state->turn & kTurnRotatePending)
+        SettleTurn(n);
+    return (n.state->turn & kTurnOrientation) != 0;
+}
+
 Affine PureTransform(const Node& n)
 {
-    const NodeState& state = *n.state;
-    Affine r = EulerRotation(RotationOf(n));
-    r.m[0][3] = state.location.x;
-    r.m[1][3] = state.location.y;
-    r.m[2][3] = state.location.z;
+    Affine r = RotationMatrix(n, RotationOf(n));
+    const TVec3f& location = LocationOf(n);
+    r.m[0][3] = location.x;
+    r.m[1][3] = location.y;
+    r.m[2][3] = location.z;
     return r;
 }
 
@@ -105,7 +202,7 @@ void SetWorldTransform(Node& n, const Affine& m)
 
 bool MoveAxes(Node& n, TVec3f p)
 {
-    const TVec3f oldLocation = n.state->location;
+    const TVec3f oldLocation = LocationOf(n);
     n.state->location = p;
     Affine rotScale = PureTransform(n);
     rotScale.m[0][3] = rotScale.m[1][3] = rotScale.m[2][3] = 0.0f;
@@ -126,18 +223,21 @@ bool MoveAxes(Node& n, TVec3f p)
     return true;
 }
 
-// The turned orientation is kept as it is and put into Euler angles only when
-// asked for: the angles, and all that follows from them, are those an eager
-// conversion would have given.
+// A turn on a turned node starts from the Euler angles of the turn before,
+// as it would have had that turn been worked out at once.
+void RotateAbout(Node& node, NodeState& state, TVec3f center, TVec3f axis, float angle)
+{
+    if (state.turn != 0) {
+        SettleTurn(node, state);
+        RotationOf(node);
+    }
+    node.pendingTurn = {center, axis, angle};
+    state.turn = kTurnMovePending | kTurnRotatePending;
+}
+
 void RotateAbout(Node& node, TVec3f center, TVec3f axis, float angle)
 {
-    NodeState& n = *node.state;
-    const Affine turn = AxisRotation(axis, angle);
-    const TVec3f rel{n.location.x - center.x, n.location.y - center.y, n.location.z - center.z};
-    const TVec3f moved = ApplyLinear(turn, rel);
-    n.location = {center.x + moved.x, center.y + moved.y, center.z + moved.z};
-    node.turnedOrientation = MultiplyLinear(turn, EulerRotation(RotationOf(node)));
-    n.turned = true;
+    RotateAbout(node, *node.state, center, axis, angle);
 }
 
 } // namespace tsxhost::internal

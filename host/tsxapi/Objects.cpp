@@ -41,14 +41,14 @@ void Unregister(Node& n)
 void CopyNodeState(Node& into, Node& from)
 {
     into.state->visible = from.state->visible;
-    into.state->location = from.state->location;
+    into.state->location = LocationOf(from);
     into.state->rotation = RotationOf(from);
-    into.state->turned = false;
+    into.state->turn = 0;
     into.state->size = from.state->size;
     into.state->sized = from.state->sized;
     into.base = from.base;
-    for (tsxMATERIAL h : from.materials)
-        if (Material* m = FindMaterial(h))
+    for (std::size_t i = 0; i < from.materials.size(); ++i)
+        if (Material* m = FindMaterial(from.materials[i]))
             if (Material* copy = CloneMaterial(*m, into.handle))
                 AddObjectMaterial(into, copy->handle);
     MarkGeometryChanged(into);

@@ -79,7 +79,7 @@ bool FaceAdoptable(const Polyhedron& p, const tsxFACE* f, std::unordered_set<con
 
 void FreeFaces(Polyhedron& p, const std::unordered_set<const void*>& keep)
 {
-    for (FaceSlot& f : p.faces) {
+    for (const FaceSlot& f : p.faces) {
         if (!keep.count(f.corners))
             FreeIfOwned(f.corners, p.handle);
         if (!keep.count(f.face))
@@ -170,16 +170,18 @@ bool AdoptArray(Polyhedron& p, int count, T* block, T*& array, int& arrayCount)
 
 bool AdoptVertices(Polyhedron& p, int count, TVec3f* vertices)
 {
-    return AdoptArray(p, count, vertices, p.vertices, p.vertexCount);
+    return MakeGeometryOwn(p) && AdoptArray(p, count, vertices, p.vertices, p.vertexCount);
 }
 
 bool AdoptUVs(Polyhedron& p, int count, tsxUV* uvs)
 {
-    return AdoptArray(p, count, uvs, p.uvs, p.uvCount);
+    return MakeGeometryOwn(p) && AdoptArray(p, count, uvs, p.uvs, p.uvCount);
 }
 
 bool AdoptFaces(Polyhedron& p, int count, tsxFACE** faces)
 {
+    if (!MakeGeometryOwn(p))
+        return false;
     if (count < 0 || count > 0x7fffffff / int(sizeof(tsxFACE*)))
         return false;
     if (count > 0 && !Adoptable(faces, std::size_t(count) * sizeof(tsxFACE*), p.handle))
@@ -208,25 +210,47 @@ bool AdoptFaces(Polyhedron& p, int count, tsxFACE** faces)
     return true;
 }
 
-void FreeGeometry(Polyhedron& p)
+namespace {
+
+void LetGoOfShared(Polyhedron& p)
 {
-    FreeFaces(p, {});
-    FreeIfOwned(p.vertices, p.handle);
-    FreeIfOwned(p.uvs, p.handle);
+    SharedMesh* mesh = p.shared;
+    p.shared = nullptr;
     p.vertices = nullptr;
     p.uvs = nullptr;
     p.vertexCount = p.uvCount = 0;
-    MarkGeometryChanged(p);
+    p.faceArray = nullptr;
+    p.faces.clear();
+    if (--mesh->users == 0) {
+        Scene& s = TheScene();
+        s.sharedMeshes.erase(mesh->cacheKey);
+        if (s.lastSharedMesh == mesh)
+            s.lastSharedMesh = nullptr;
+        delete mesh;
+    }
 }
 
-void CopyGeometry(Polyhedron& into, const Polyhedron& from)
+// Copies of the arrays in new blocks owned by `into`, which has none.
+void CopyArrays(Polyhedron& into, const TVec3f* vertices, int vertexCount, const tsxUV* uvs, int uvCount,
+                const FaceList& faces)
 {
-    into.vertices = CopyBlock(from.vertices, from.vertexCount, into.handle);
-    into.vertexCount = into.vertices ? from.vertexCount : 0;
-    into.uvs = CopyBlock(from.uvs, from.uvCount, into.handle);
-    into.uvCount = into.uvs ? from.uvCount : 0;
-    std::vector<tsxFACE*> copies;
-    for (const FaceSlot& f : from.faces) {
+    into.vertices = CopyBlock(vertices, vertexCount, into.handle);
+    into.vertexCount = into.vertices ? vertexCount : 0;
+    into.uvs = CopyBlock(uvs, uvCount, into.handle);
+    into.uvCount = into.uvs ? uvCount : 0;
+    // The array has room for every face; out of host memory, the faces that
+    // could be copied come first. No room for the array: no faces.
+    const std::size_t count = faces.size();
+    auto** array = count == 0 ? nullptr : static_cast<tsxFACE**>(Blocks().Allocate(long(count), sizeof(tsxFACE*)));
+    into.faceArray = array;
+    if (!array) {
+        MarkGeometryChanged(into);
+        return;
+    }
+    Own(array, into.handle);
+    into.faces.reserve(count);
+    std::size_t copied = 0;
+    for (const FaceSlot& f : faces) {
         tsxFACE* face = NewFace(CornerCount(f));
         if (!face)
             continue;
@@ -236,26 +260,80 @@ void CopyGeometry(Polyhedron& into, const Polyhedron& from)
         face->nbrVxs = static_cast<int16_t>(CornerCount(f));
         if (face->nbrVxs > 0)
             std::memcpy(face->vxs, f.corners, std::size_t(face->nbrVxs) * sizeof(tsxFACEVX));
-        copies.push_back(face);
-    }
-    auto** array = copies.empty() ? nullptr
-                                  : static_cast<tsxFACE**>(Blocks().Allocate(long(copies.size()), sizeof(tsxFACE*)));
-    if (array)
-        std::copy(copies.begin(), copies.end(), array);
-    into.faceArray = array;
-    if (array)
-        Own(array, into.handle);
-    for (tsxFACE* face : copies) {
-        if (!array) { // no room for the array: the copy gets no faces
-            Blocks().Free(face->vxs);
-            Blocks().Free(face);
-            continue;
-        }
         Own(face, into.handle);
         Own(face->vxs, into.handle);
+        array[copied++] = face;
         into.faces.push_back({face, face->vxs, face->nbrVxs});
     }
     MarkGeometryChanged(into);
+}
+
+} // namespace
+
+void FreeGeometry(Polyhedron& p)
+{
+    if (p.shared) {
+        LetGoOfShared(p);
+    } else {
+        FreeFaces(p, {});
+        FreeIfOwned(p.vertices, p.handle);
+        FreeIfOwned(p.uvs, p.handle);
+        p.vertices = nullptr;
+        p.uvs = nullptr;
+        p.vertexCount = p.uvCount = 0;
+    }
+    MarkGeometryChanged(p);
+}
+
+void CopyGeometry(Polyhedron& into, const Polyhedron& from)
+{
+    if (from.shared)
+        ShareGeometry(into, *from.shared);
+    else
+        CopyArrays(into, from.vertices, from.vertexCount, from.uvs, from.uvCount, from.faces);
+}
+
+void ShareGeometry(Polyhedron& p, SharedMesh& mesh)
+{
+    ++mesh.users;
+    p.shared = &mesh;
+    p.vertices = mesh.vertices.empty() ? nullptr : mesh.vertices.data();
+    p.vertexCount = int(mesh.vertices.size());
+    p.uvs = mesh.uvs.empty() ? nullptr : mesh.uvs.data();
+    p.uvCount = int(mesh.uvs.size());
+    p.faceArray = nullptr;
+    p.faces.Share(mesh.faces);
+    p.faceIndexBuilt = false;
+    MarkGeometryChanged(p);
+}
+
+bool MakeGeometryOwn(Polyhedron& p)
+{
+    if (!p.shared)
+        return true;
+    Polyhedron own;
+    own.handle = p.handle;
+    own.state = p.state;
+    CopyArrays(own, p.vertices, p.vertexCount, p.uvs, p.uvCount, p.faces);
+    const bool complete = (own.vertices || p.vertexCount == 0) && (own.uvs || p.uvCount == 0) &&
+                          own.faces.size() == p.faces.size() && (own.faceArray || p.faces.empty());
+    if (!complete) {
+        FreeFaces(own, {});
+        FreeIfOwned(own.vertices, own.handle);
+        FreeIfOwned(own.uvs, own.handle);
+        return false;
+    }
+    LetGoOfShared(p);
+    p.vertices = own.vertices;
+    p.vertexCount = own.vertexCount;
+    p.uvs = own.uvs;
+    p.uvCount = own.uvCount;
+    p.faceArray = own.faceArray;
+    for (const FaceSlot& f : own.faces)
+        p.faces.push_back(f);
+    p.faceIndexBuilt = false;
+    MarkGeometryChanged(p);
+    return true;
 }
 
 int FaceIndexOf(Polyhedron& p, const tsxFACE* face)

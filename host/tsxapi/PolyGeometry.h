@@ -22,8 +22,16 @@ bool AdoptUVs(Polyhedron& p, int count, tsxUV* uvs);
 bool AdoptFaces(Polyhedron& p, int count, tsxFACE** faces);
 // Frees every block the polyhedron owns and leaves it empty.
 void FreeGeometry(Polyhedron& p);
-// Copies `from`'s arrays into new blocks owned by `into`.
+// Gives `into` `from`'s geometry: the mesh it shares, or copies of its
+// arrays in new blocks owned by `into`.
 void CopyGeometry(Polyhedron& into, const Polyhedron& from);
+// An empty polyhedron shows the shared mesh.
+void ShareGeometry(Polyhedron& p, SharedMesh& mesh);
+// A polyhedron that shares its geometry gets host blocks of its own with the
+// same content, to hand out or replace; false when host memory runs out (it
+// then still shares). Anything that hands an array out or takes one in
+// calls this first.
+bool MakeGeometryOwn(Polyhedron& p);
 
 // -1 when the face is not one of the polyhedron's.
 int FaceIndexOf(Polyhedron& p, const tsxFACE* face);

@@ -22,52 +22,59 @@ struct MeshDraft {
     std::vector<std::vector<Corner>> faces; // counter-clockwise seen from outside
 };
 
-template <class T>
-T* ToBlock(const std::vector<T>& items)
+// The draft as a mesh that polyhedra share: face records as a fresh face
+// record of the host has them, corners zero but for their indices.
+SharedMesh* ToSharedMesh(const MeshDraft& d)
 {
-    if (items.empty())
-        return nullptr;
-    auto* block = static_cast<T*>(TheScene().blocks.Allocate(long(items.size()), sizeof(T)));
-    if (block)
-        std::copy(items.begin(), items.end(), block);
-    return block;
-}
-
-tsxFACE** FacesToBlocks(const MeshDraft& d)
-{
-    auto** array = static_cast<tsxFACE**>(TheScene().blocks.Allocate(long(d.faces.size()), sizeof(tsxFACE*)));
-    if (!array)
-        return nullptr;
+    auto* mesh = new SharedMesh;
+    mesh->vertices = d.vertices;
+    mesh->uvs = d.uvs;
+    std::size_t corners = 0;
+    for (const auto& face : d.faces)
+        corners += face.size();
+    mesh->corners.resize(corners);
+    mesh->records.resize(d.faces.size());
+    mesh->faces.reserve(d.faces.size());
+    std::size_t at = 0;
     for (std::size_t i = 0; i < d.faces.size(); ++i) {
-        const auto& corners = d.faces[i];
-        tsxFACE* f = NewFace(int(corners.size()));
-        if (!f)
-            return array; // the rest stay null and the whole array is refused
-        for (std::size_t k = 0; k < corners.size(); ++k) {
-            f->vxs[k].vertexIndex = corners[k].vertex;
-            f->vxs[k].uvIndex = corners[k].uv;
+        tsxFACE& f = mesh->records[i];
+        f = tsxFACE{};
+        f.nbrVxs = static_cast<int16_t>(d.faces[i].size());
+        f.vxs = mesh->corners.data() + at;
+        f.flags[0] = 0;
+        f.flags[1] = 1;
+        f.flags[2] = 2;
+        for (const MeshDraft::Corner& c : d.faces[i]) {
+            mesh->corners[at].vertexIndex = c.vertex;
+            mesh->corners[at].uvIndex = c.uv;
+            ++at;
         }
-        f->flags[0] = 0;
-        f->flags[1] = 1;
-        f->flags[2] = 2;
-        array[i] = f;
+        mesh->faces.push_back({&f, f.vxs, f.nbrVxs});
     }
-    return array;
+    return mesh;
 }
 
-Polyhedron* Realize(const MeshDraft& d, const char* baseName)
+// A primitive of a shape and size made before is made from the same mesh:
+// the draft is drawn only for the first.
+template <class Draw>
+Polyhedron* Realize(const char* baseName, const PrimitiveKey& key, Draw draw)
 {
+    Scene& s = TheScene();
+    SharedMesh* mesh = s.lastSharedMesh && s.lastSharedMesh->cacheKey == key ? s.lastSharedMesh : nullptr;
+    if (!mesh) {
+        auto it = s.sharedMeshes.find(key);
+        mesh = it != s.sharedMeshes.end() ? it->second : nullptr;
+    }
     Polyhedron* p = NewPolyhedron(baseName);
     if (!p)
         return nullptr;
-    const bool ok = AdoptVertices(*p, int(d.vertices.size()), ToBlock(d.vertices)) &&
-                    AdoptUVs(*p, int(d.uvs.size()), ToBlock(d.uvs)) &&
-                    AdoptFaces(*p, int(d.faces.size()), FacesToBlocks(d));
-    if (!ok) {
-        // Out of host memory: loose blocks go at the next reset.
-        DeleteObject(*p);
-        return nullptr;
+    if (!mesh) {
+        mesh = ToSharedMesh(draw());
+        mesh->cacheKey = key;
+        s.sharedMeshes.emplace(key, mesh);
     }
+    s.lastSharedMesh = mesh;
+    ShareGeometry(*p, *mesh);
     return p;
 }
 
@@ -88,12 +95,8 @@ struct BoxSide {
     int normalValue;         // 0 or segments: which face of the lattice
 };
 
-} // namespace
-
-Polyhedron* BuildPlane(int segments, float size)
+MeshDraft PlaneDraft(int segments, float size)
 {
-    if (segments < 1 || segments > kMaxSegments || !(size > 0.0f) || !std::isfinite(size))
-        return nullptr;
     MeshDraft d;
     const float step = size / float(segments), half = size / 2.0f;
     for (int j = 0; j <= segments; ++j)
@@ -106,16 +109,11 @@ Polyhedron* BuildPlane(int segments, float size)
             const int a = j * row + i;
             d.faces.push_back({{a, a}, {a + 1, a + 1}, {a + row + 1, a + row + 1}, {a + row, a + row}});
         }
-    return Realize(d, "Plane");
+    return d;
 }
 
-Polyhedron* BuildCube(int segments, TVec3f sides)
+MeshDraft CubeDraft(int segments, TVec3f sides)
 {
-    for (float s : {sides.x, sides.y, sides.z})
-        if (!(s > 0.0f) || !std::isfinite(s))
-            return nullptr;
-    if (segments < 1 || segments > kMaxSegments)
-        return nullptr;
     MeshDraft d;
     // Vertices on the surface of a lattice, shared by the faces that meet there.
     std::map<std::tuple<int, int, int>, int> lattice;
@@ -152,14 +150,11 @@ Polyhedron* BuildCube(int segments, TVec3f sides)
                 d.faces.push_back(std::move(quad));
             }
     }
-    return Realize(d, "Cube");
+    return d;
 }
 
-Polyhedron* BuildSphere(int longitudeSegments, int latitudeSegments, float radius)
+MeshDraft SphereDraft(int lon, int lat, float radius)
 {
-    const int lon = longitudeSegments, lat = latitudeSegments;
-    if (lon < 3 || lat < 2 || lon > kMaxSegments || lat > kMaxSegments || !(radius > 0.0f) || !std::isfinite(radius))
-        return nullptr;
     MeshDraft d;
     const double pi = std::numbers::pi;
     d.vertices.push_back({0.0f, 0.0f, radius}); // north pole
@@ -188,7 +183,35 @@ Polyhedron* BuildSphere(int longitudeSegments, int latitudeSegments, float radiu
                                {ring(j, i + 1), uv(j, i + 1)}});
         d.faces.push_back({{ring(lat - 1, i), uv(lat - 1, i)}, {south, uv(lat, i)}, {ring(lat - 1, i + 1), uv(lat - 1, i + 1)}});
     }
-    return Realize(d, "Sphere");
+    return d;
+}
+
+} // namespace
+
+Polyhedron* BuildPlane(int segments, float size)
+{
+    if (segments < 1 || segments > kMaxSegments || !(size > 0.0f) || !std::isfinite(size))
+        return nullptr;
+    return Realize("Plane", PrimitiveKey{'p', segments, 0, size, 0.0f, 0.0f}, [&] { return PlaneDraft(segments, size); });
+}
+
+Polyhedron* BuildCube(int segments, TVec3f sides)
+{
+    for (float s : {sides.x, sides.y, sides.z})
+        if (!(s > 0.0f) || !std::isfinite(s))
+            return nullptr;
+    if (segments < 1 || segments > kMaxSegments)
+        return nullptr;
+    return Realize("Cube", PrimitiveKey{'c', segments, 0, sides.x, sides.y, sides.z},
+                   [&] { return CubeDraft(segments, sides); });
+}
+
+Polyhedron* BuildSphere(int longitudeSegments, int latitudeSegments, float radius)
+{
+    const int lon = longitudeSegments, lat = latitudeSegments;
+    if (lon < 3 || lat < 2 || lon > kMaxSegments || lat > kMaxSegments || !(radius > 0.0f) || !std::isfinite(radius))
+        return nullptr;
+    return Realize("Sphere", PrimitiveKey{'s', lon, lat, radius, 0.0f, 0.0f}, [&] { return SphereDraft(lon, lat, radius); });
 }
 
 } // namespace tsxhost::internal

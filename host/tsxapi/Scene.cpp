@@ -28,9 +28,23 @@ void PlanFault(std::uint64_t n)
     s.countBase = calls + s.faultCountdown;
 }
 
-std::string NextName(const std::string& base)
+ObjectName NextName(const std::string& base)
 {
-    return base + "." + std::to_string(++TheScene().nameCounters[base]);
+    Scene& s = TheScene();
+    auto& [newer, older] = s.lastNameCounters;
+    if (!newer.base || *newer.base != base) {
+        std::swap(newer, older);
+        if (!newer.base || *newer.base != base) {
+            auto it = s.nameCounters.try_emplace(base, 0).first;
+            newer = {&it->first, &it->second};
+        }
+    }
+    return ObjectName{++*newer.counter, false, {}};
+}
+
+std::string NameText(const std::string& base, const ObjectName& name)
+{
+    return name.given ? name.givenName : base + "." + std::to_string(name.number);
 }
 
 tsxMATERIAL ActiveMaterialHandle()
@@ -59,9 +73,11 @@ void ClearScene()
     s.materials.Clear();
     s.geometries.Clear();
     s.selection = 0;
-    s.placementKeys.Clear();
-    s.visibilityKeys.Clear();
-    s.materialKeys.Clear();
+    s.lastTurn = {};
+    s.eulerReadings.reset();
+    s.placementKeys.Release();
+    s.visibilityKeys.Release();
+    s.materialKeys.Release();
 }
 
 } // namespace tsxhost::internal

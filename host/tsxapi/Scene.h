@@ -8,11 +8,14 @@
 #include "HandleList.h"
 #include "HandleTable.h"
 #include "HostBlocks.h"
+#include "KeyRecords.h"
 #include "KeyStore.h"
 #include "SceneTypes.h"
 
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -41,7 +44,30 @@ struct alignas(64) Scene {
     tsxHWND mainView = nullptr;
     std::function<void(Refresh)> refreshHook;
 
-    KeyStore<PlacementKey> placementKeys;
+    // The last turn worked out, for the next node turned alike: particles
+    // born in one frame turn about one axis by one angle, and alike unless
+    // their spin was jittered.
+    struct TurnMemo {
+        TVec3f axis{};
+        float angle = 0.0f;
+        bool turnKept = false;
+        Affine turn{};
+        TVec3f rotation{};
+        bool orientationKept = false;
+        Affine orientation{};
+    } lastTurn;
+
+    // Euler angles read from turned keys' matrices, by the matrix: the keys
+    // of particles born in one frame hold the same matrices frame by frame,
+    // and a reader takes them one particle after the other.
+    struct EulerReading {
+        float matrix[9];
+        TVec3f euler;
+        bool kept;
+    };
+    std::unique_ptr<std::array<EulerReading, 4096>> eulerReadings; // 200 KB once keys are read
+
+    KeyStore<PlacementRecord> placementKeys;
     KeyStore<VisibilityKey> visibilityKeys;
     KeyStore<MaterialKey> materialKeys;
 
@@ -51,6 +77,16 @@ struct alignas(64) Scene {
     int playMode = 0;
 
     std::unordered_map<std::string, std::uint64_t> nameCounters; // per base name
+    // The counters the last two names were numbered by: a pool of particles
+    // names an object and its material, one particle after the other.
+    struct NameCounter {
+        const std::string* base = nullptr;
+        std::uint64_t* counter = nullptr;
+    };
+    NameCounter lastNameCounters[2];
+    // The primitives' geometry by shape and size, while polyhedra show it.
+    std::unordered_map<PrimitiveKey, SharedMesh*, PrimitiveKeyHash> sharedMeshes;
+    SharedMesh* lastSharedMesh = nullptr; // the one made or found last
 };
 
 // Made when the library loads, freed when it unloads. Reached directly, so
@@ -108,7 +144,8 @@ inline MaterialState* FindMaterialState(tsxHANDLE h)
 inline bool IsLiveObject(tsxHANDLE h) { return FindSlot(h, kNodeKinds) != nullptr; }
 inline bool IsLiveMaterial(tsxHANDLE h) { return FindSlot(h, KindBit(Kind::Material)) != nullptr; }
 // "Cube.1", "Cube.2", ...: numbered per base name.
-std::string NextName(const std::string& base);
+ObjectName NextName(const std::string& base);
+std::string NameText(const std::string& base, const ObjectName& name);
 // The active material, made afresh when there is none yet (0 only when the
 // handle table is exhausted).
 tsxMATERIAL ActiveMaterialHandle();

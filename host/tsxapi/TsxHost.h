@@ -25,6 +25,35 @@ struct PlacementKey {
     int frame = 0;
     Placement placement;
 };
+// A placement key with its rotation as a matrix: world = T(location) *
+// rotation * Scale * local, the rotation as in the node's transform
+// (rotation[row][column]). For a key written after a turn (tsxGNodeRotate)
+// it is exactly the matrix the turn made; PlacementKey's Euler angles are
+// then the ones read back from it (y = asin(-m20), ...), and turning those
+// into a matrix again need not give back the same bits. For any other key it
+// is the matrix of its Euler angles.
+struct KeyedPlacement {
+    int frame = 0;
+    TVec3f location{};
+    float rotation[3][3]{};
+    TVec3f size{};
+};
+// A placement key with its rotation as a unit quaternion (x, y, z, w), in the
+// host's frame: made from the key's matrix for a key written after a turn,
+// from its Euler angles for any other (to about 1e-6 either way; a non-finite
+// angle is no turn about its axis). `turns`: the key's rotation is not stored
+// as the one of the key before it (false for the first key).
+struct TurnKey {
+    int frame = 0;
+    TVec3f location{};
+    float turn[4]{0, 0, 0, 1};
+    TVec3f size{};
+    bool turns = false;
+};
+// Which keys of TurnKeys have their quaternion worked out: all, or only the
+// first (the others then hold no turn), for a reader that only asks whether
+// the node turns.
+enum class TurnsOf { EveryKey, FirstKey };
 struct VisibilityKey {
     int frame = 0;
     bool visible = false;
@@ -129,6 +158,12 @@ int PlayMode();
 void SetBaseFramerate(float fps);
 bool HasScript(tsxHANDLE node);
 std::vector<PlacementKey> PlacementKeys(tsxHANDLE node);
+// The node's placement keys in frame order with their rotations as matrices:
+// one at a time, with nothing copied but the key being visited, or all at once.
+void VisitPlacementKeys(tsxHANDLE node, const std::function<void(const KeyedPlacement&)>& visit);
+std::vector<KeyedPlacement> KeyedPlacements(tsxHANDLE node);
+// The node's placement keys in frame order with their rotations as quaternions.
+std::vector<TurnKey> TurnKeys(tsxHANDLE node, TurnsOf which = TurnsOf::EveryKey);
 std::vector<VisibilityKey> VisibilityKeys(tsxHANDLE node);
 std::vector<MaterialKey> MaterialKeys(tsxMATERIAL m);
 std::size_t KeyCount();  // all keys of all kinds

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        Settings.Family = 3;
+        Settings.Family = FamilyCode(ParticleFamily::Cubes);
         Settings.MaxCount = 1;
         Settings.Size = 0.5f;
         Settings.LifeSpan = 30;

@@ -78,7 +78,7 @@ protected:
         GravityForce = new TGravity;
         MagnetForce = new TMagnet;
         TurbulenceForce = new TTurbulent;
-        Settings.Family = 3;
+        Settings.Family = FamilyCode(ParticleFamily::Cubes);
         Settings.MaxCount = 10;
         Settings.Size = 0.1f;
         Settings.Mass = 1.0f;

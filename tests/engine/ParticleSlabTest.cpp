@@ -63,7 +63,7 @@ TEST_F(ParticleSlabTest, EveryPoolLiesInCreationOrder)
 {
     if (!ParticleSlab::Enabled())
         GTEST_SKIP() << "particles come from the ordinary heap in this build";
-    Settings.Family = 3;
+    Settings.Family = FamilyCode(ParticleFamily::Cubes);
     Settings.Size = 0.2f;
     for (int count : {600, 300, 900}) {
         Settings.MaxCount = count;

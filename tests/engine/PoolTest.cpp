@@ -77,7 +77,7 @@ TEST_P(FamilyTest, ResetPoolBuildsDeadHiddenParticlesOfTheFamilyShape)
     ResetPool();
 
     ASSERT_EQ(ParticleList->size(), 2u);
-    const std::uint64_t expectedGeometry = tsxhost::GeometryKey(c.family == 5 ? custom : c.reference());
+    const std::uint64_t expectedGeometry = tsxhost::GeometryKey(IsFamily(c.family, ParticleFamily::Custom) ? custom : c.reference());
     for (std::size_t i = 0; i < 2; ++i) {
         auto* p = dynamic_cast<TPolyParticle*>(ParticleList->at(i));
         ASSERT_NE(p, nullptr);
@@ -101,15 +101,15 @@ tsxSOBJ SizedCube()
 
 INSTANTIATE_TEST_SUITE_P(
     Families, FamilyTest,
-    ::testing::Values(FamilyCase{"Planes", 1, [] { return tsxCreatePlane(1, 1); }},
-                      FamilyCase{"Pyramids", 2, SizedCube}, FamilyCase{"Cubes", 3, SizedCube},
-                      FamilyCase{"Spheres", 4, [] { return tsxCreateSphere(6, 4, ParticleSize); }},
-                      FamilyCase{"Custom", 5, nullptr}, FamilyCase{"Unknown", 9, SizedCube}),
+    ::testing::Values(FamilyCase{"Planes", FamilyCode(ParticleFamily::Planes), [] { return tsxCreatePlane(1, 1); }},
+                      FamilyCase{"Pyramids", FamilyCode(ParticleFamily::Pyramids), SizedCube}, FamilyCase{"Cubes", FamilyCode(ParticleFamily::Cubes), SizedCube},
+                      FamilyCase{"Spheres", FamilyCode(ParticleFamily::Spheres), [] { return tsxCreateSphere(6, 4, ParticleSize); }},
+                      FamilyCase{"Custom", FamilyCode(ParticleFamily::Custom), nullptr}, FamilyCase{"Unknown", 9, SizedCube}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PoolTest, MetaballParticlesArePrimitivesOfTheGroup)
 {
-    Settings.Family = 0;
+    Settings.Family = FamilyCode(ParticleFamily::Metaballs);
     Settings.MaxCount = 3;
     ResetPool();
     ASSERT_NE(MetaballGroup, 0u);
@@ -131,7 +131,7 @@ TEST_F(PoolTest, MetaballParticlesArePrimitivesOfTheGroup)
 
 TEST_F(PoolTest, EmitterIsCreatedOnceAndStaysWhereTheUserPutIt)
 {
-    Settings.Family = 3;
+    Settings.Family = FamilyCode(ParticleFamily::Cubes);
     Settings.MaxCount = 4;
     ResetPool();
     const tsxSOBJ emitter = Emitter;
@@ -158,7 +158,7 @@ class EmptyPoolTest : public PoolTest, public ::testing::WithParamInterface<int>
 
 TEST_P(EmptyPoolTest, NoPositiveCountGivesAnEmptyPool)
 {
-    Settings.Family = 3;
+    Settings.Family = FamilyCode(ParticleFamily::Cubes);
     Settings.MaxCount = 3;
     ResetPool();
     Settings.MaxCount = GetParam();
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, EmptyPoolTest, ::testing::Values(0, -5));
 
 TEST_F(PoolTest, ResetPoolReplacesTheMetaballGroupOnlyForMetaballs)
 {
-    Settings.Family = 0;
+    Settings.Family = FamilyCode(ParticleFamily::Metaballs);
     Settings.MaxCount = 2;
     ResetPool();
     const tsxSOBJ first = MetaballGroup;
@@ -186,7 +186,7 @@ TEST_F(PoolTest, ResetPoolReplacesTheMetaballGroupOnlyForMetaballs)
     EXPECT_FALSE(tsxhost::IsLive(first));
     EXPECT_TRUE(tsxhost::IsLive(second));
 
-    Settings.Family = 3;
+    Settings.Family = FamilyCode(ParticleFamily::Cubes);
     ResetPool();
     EXPECT_EQ(MetaballGroup, second);
     EXPECT_TRUE(tsxhost::IsLive(second));
@@ -217,11 +217,11 @@ void ExpectSameFlight(const TParticleBase* p, const Snapshot& s)
 
 TEST_F(PoolTest, RebuildIntoAnotherFamilyKeepsTheParticlesInFlight)
 {
-    BuildRunningPool(3, 10, 5);
+    BuildRunningPool(FamilyCode(ParticleFamily::Cubes), 10, 5);
     const std::vector<Snapshot> before = TakeSnapshots();
     const std::vector<tsxGNODE> cubes = Nodes();
 
-    Settings.Family = 4;
+    Settings.Family = FamilyCode(ParticleFamily::Spheres);
     RebuildPool();
 
     ASSERT_EQ(ParticleList->size(), 10u);
@@ -240,7 +240,7 @@ TEST_F(PoolTest, RebuildIntoAnotherFamilyKeepsTheParticlesInFlight)
 
 TEST_F(PoolTest, RebuildSmallerFreesTheTailAndKeepsTheRest)
 {
-    BuildRunningPool(3, 10, 5);
+    BuildRunningPool(FamilyCode(ParticleFamily::Cubes), 10, 5);
     const std::vector<TParticleBase*> before = Pointers();
     const std::vector<tsxGNODE> nodes = Nodes();
 
@@ -258,7 +258,7 @@ TEST_F(PoolTest, RebuildSmallerFreesTheTailAndKeepsTheRest)
 
 TEST_F(PoolTest, RebuildLargerAddsDeadParticlesAtTheEnd)
 {
-    BuildRunningPool(3, 6, 3);
+    BuildRunningPool(FamilyCode(ParticleFamily::Cubes), 6, 3);
     const std::vector<TParticleBase*> before = Pointers();
 
     Settings.MaxCount = 10;
@@ -277,7 +277,7 @@ TEST_F(PoolTest, RebuildLargerAddsDeadParticlesAtTheEnd)
 // deleted group: every metaball particle moves to the new group.
 TEST_F(PoolTest, RebuildMetaballsMovesEveryParticleIntoTheNewGroup)
 {
-    BuildRunningPool(0, 4, 2);
+    BuildRunningPool(FamilyCode(ParticleFamily::Metaballs), 4, 2);
     const tsxSOBJ oldGroup = MetaballGroup;
     const std::vector<Snapshot> before = TakeSnapshots();
     const std::vector<TParticleBase*> oldParticles = Pointers();
@@ -302,9 +302,9 @@ TEST_F(PoolTest, RebuildMetaballsMovesEveryParticleIntoTheNewGroup)
 
 TEST_F(PoolTest, RebuildFromCubesIntoMetaballsCreatesTheGroup)
 {
-    BuildRunningPool(3, 3, 1);
+    BuildRunningPool(FamilyCode(ParticleFamily::Cubes), 3, 1);
     ASSERT_EQ(MetaballGroup, 0u);
-    Settings.Family = 0;
+    Settings.Family = FamilyCode(ParticleFamily::Metaballs);
     RebuildPool();
     ASSERT_NE(MetaballGroup, 0u);
     for (std::size_t i = 0; i < 3; ++i) {

@@ -325,7 +325,7 @@ TEST_F(PreviewLoopTest, NoColourHookCountsAsButtonDown)
 
 TEST_F(PreviewLoopTest, MetaballsTouchNoMaterial)
 {
-    Settings.Family = 0;
+    Settings.Family = FamilyCode(ParticleFamily::Metaballs);
     Settings.MaxCount = 4;
     Settings.StartColor = TColorRGBA{1, 2, 3, 4};
     ResetPool();
@@ -349,9 +349,9 @@ TEST_F(PreviewLoopTest, RedrawsThroughTheMetaballGroupOnceItExists)
     // Runs one after another: cubes first, then metaballs, then cubes again,
     // which still redraw through the group the metaballs left.
     const std::pair<int, tsxhost::Refresh> runs[] = {
-        {3, tsxhost::Refresh::ActiveView},
-        {0, tsxhost::Refresh::Metaballs},
-        {3, tsxhost::Refresh::Metaballs},
+        {FamilyCode(ParticleFamily::Cubes), tsxhost::Refresh::ActiveView},
+        {FamilyCode(ParticleFamily::Metaballs), tsxhost::Refresh::Metaballs},
+        {FamilyCode(ParticleFamily::Cubes), tsxhost::Refresh::Metaballs},
     };
     for (const auto& [family, expected] : runs) {
         SCOPED_TRACE("family " + std::to_string(family));

@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 #include "ParticleCore.h"
 
+#include <vector>
+
 namespace {
 
 using RandomTest = EngineTest;
@@ -12,6 +14,27 @@ TEST_F(RandomTest, FirstFloatsAfterLoading)
     EXPECT_EQ(second, static_cast<float>(134775814.0 / 4294967296.0));
     EXPECT_NEAR(second, 0.0313799, 1e-7);
     EXPECT_EQ(RandomStateForTesting(), 134775814u);
+}
+
+// RandomFloat is state / 2^32 rounded once to a float, for every state: the
+// ones next to each power of two where the rounding changes step, the top
+// states that round up to 1, and a sweep across the whole range.
+TEST_F(RandomTest, FloatsAreTheStateOver2To32RoundedOnce)
+{
+    std::vector<uint32_t> states = {0u, 1u, 0xFFFFFFFFu, 0xFFFFFF7Fu, 0xFFFFFF80u, 0xFFFFFF81u};
+    for (int bit = 24; bit < 32; ++bit)
+        for (int64_t d = -3; d <= 3; ++d)
+            states.push_back(static_cast<uint32_t>((int64_t{1} << bit) + d));
+    for (uint64_t s = 7; s < (uint64_t{1} << 32); s += 4099)
+        states.push_back(static_cast<uint32_t>(s));
+    for (uint32_t state : states) {
+        // The state RandomFloat draws is the one after `previous`.
+        const uint32_t previous = (state - 1u) * 0xD94FA8CDu; // 134775813 * 0xD94FA8CD = 1 (mod 2^32)
+        SetRandomStateForTesting(previous);
+        ReferenceRandom reference(previous);
+        ASSERT_EQ(RandomFloat(), reference.NextFloat()) << "state " << state;
+        ASSERT_EQ(RandomStateForTesting(), state);
+    }
 }
 
 TEST_F(RandomTest, FirstIntegersAfterLoading)

@@ -224,7 +224,7 @@ TEST_F(RecordLoopTest, LoweredLifeSpanKillsWithoutEndOfLifeMaterial)
 
 TEST_F(RecordLoopTest, MetaballsWriteNoKeyInTheirBirthFrame)
 {
-    Settings.Family = 0;
+    Settings.Family = FamilyCode(ParticleFamily::Metaballs);
     ResetPool();
     TVec3f away{5.0f, 0.0f, 0.0f};
     tsxGNodeSetLocation(Emitter, &away);
@@ -327,7 +327,7 @@ TEST_F(RecordLoopTest, AParticleThatTakesOverAFlightIsShownWhereTheFlightGoesOn)
     ResetPool();
     LoopDriver::BetweenFrames = [](int done) {
         if (done == 3) {
-            Settings.Family = 4;
+            Settings.Family = FamilyCode(ParticleFamily::Spheres);
             RebuildPool();
         }
     };

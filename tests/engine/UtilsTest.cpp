@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "Particle.h"
+#include "ShaderParams.h"
 #include "Utils.h"
 
 #include <cstring>
@@ -12,16 +13,6 @@ using tsxhost::ShaderParam;
 using tsxhost::ShaderSpec;
 
 using UtilsTest = EngineTest;
-
-ShaderParam FloatParam(const std::string& name, float value)
-{
-    ShaderParam p;
-    p.name = name;
-    p.type = tsxPARAM_FLOAT;
-    p.data.resize(sizeof value);
-    std::memcpy(p.data.data(), &value, sizeof value);
-    return p;
-}
 
 ShaderParam TableParam(const std::string& name, uint8_t fill)
 {

@@ -1,12 +1,13 @@
-// A key's turn as the file stores it (eight at a time in single precision,
-// then 16-bit components) against the turn worked out in double: within
-// 0.01° for ordinary, huge and awkward angles, no turn for non-finite ones.
+// A key's turn as the file stores it (the host's quaternion of the key, in
+// glTF's axes, then 16-bit components) against the turn worked out in double:
+// within 0.01° for ordinary, huge and awkward angles.
 #include "KeyTurn.h"
+
+#include "TsxApi43.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <random>
 
 namespace {
@@ -21,6 +22,24 @@ std::array<double, 4> Reference(const TVec3f& e)
     return {x, z, -y, w};
 }
 
+// One node keyed once per frame with each of the rotations, as the host
+// gives its keys back.
+std::vector<tsxhost::TurnKey> KeysWith(const std::vector<TVec3f>& rotations)
+{
+    tsxhost::ResetScene();
+    const tsxPOLYHEDRON cube = tsxCreateCube(1, 1, 1, 1);
+    tsxGNodeCreateScript(cube);
+    for (std::size_t frame = 0; frame < rotations.size(); ++frame) {
+        tsxAnimSetActiveTime(float(frame));
+        TVec3f r = rotations[frame];
+        tsxGNodeSetRotation(cube, &r);
+        tsxSobjSetFrame(cube, tsxFRAME_PLACEMENT);
+    }
+    std::vector<tsxhost::TurnKey> keys = tsxhost::TurnKeys(cube);
+    tsxhost::ResetScene();
+    return keys;
+}
+
 double Degrees(const std::array<double, 4>& a, const edexport::Float4& b)
 {
     double dot = 0, length = 0;
@@ -33,7 +52,7 @@ double Degrees(const std::array<double, 4>& a, const edexport::Float4& b)
 
 TEST(KeyTurnTest, StoredTurnsStayWithinAHundredthOfADegree)
 {
-    const float pi = 3.14159265f, nan = std::numeric_limits<float>::quiet_NaN();
+    const float pi = 3.14159265f;
     std::vector<TVec3f> angles = {
         {0, 0, 0}, {1e-7f, 0, 0}, {pi, 0, 0}, {-pi, pi, -pi}, {2 * pi, 0, 0}, {0, pi / 2, 0}, {0, -pi / 2, 1},
         {0.3f, pi / 2, -0.7f}, {8191.9f, -8192.1f, 8192}, {1e5f, -3e5f, 7e6f}, {-1e9f, 0.5f, 1e9f},
@@ -42,9 +61,8 @@ TEST(KeyTurnTest, StoredTurnsStayWithinAHundredthOfADegree)
     std::uniform_real_distribution<float> turn(-20, 20);
     for (int i = 0; i < 20000; ++i)
         angles.push_back({turn(random), turn(random), turn(random)});
-    std::vector<tsxhost::PlacementKey> keys(angles.size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        keys[i].placement.rotation = angles[i];
+    const std::vector<tsxhost::TurnKey> keys = KeysWith(angles);
+    ASSERT_EQ(keys.size(), angles.size());
     std::vector<edexport::Float4> turns(keys.size());
     edexport::KeyTurns(keys.data(), keys.size(), turns.data());
     double worst = 0;
@@ -58,11 +76,6 @@ TEST(KeyTurnTest, StoredTurnsStayWithinAHundredthOfADegree)
     }
     EXPECT_LE(worst, 0.01) << "angles " << angles[worstAt].x << ", " << angles[worstAt].y << ", " << angles[worstAt].z;
 
-    tsxhost::PlacementKey odd;
-    odd.placement.rotation = {nan, 1, std::numeric_limits<float>::infinity()};
-    edexport::Float4 none;
-    edexport::KeyTurns(&odd, 1, &none);
-    EXPECT_LE(Degrees(Reference({0, 1, 0}), none), 0.01) << "a non-finite angle is no turn about its axis";
 }
 
 TEST(KeyTurnTest, PackingRoundsToTheNearestStepAndKeepsOne)

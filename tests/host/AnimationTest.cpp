@@ -174,7 +174,8 @@ TEST_F(Animation, DeletingAnObjectDropsItsKeys)
 // write, and the keys that remain are unharmed by the move.
 TEST_F(Animation, KeysOutliveTheDeletionOfOthers)
 {
-    constexpr int frames = 40000;
+    // Enough dropped keys to outnumber the living by more than a chunk of the arena.
+    constexpr int frames = 70000;
     const tsxPOLYHEDRON a = tsxCreatePlane(1, 1), b = tsxCreatePlane(1, 1), keep = tsxCreatePlane(1, 1);
     for (int frame = 0; frame < frames; ++frame) {
         tsxAnimSetActiveTime(float(frame));
@@ -231,8 +232,9 @@ TEST_F(Animation, ALongRecordingStaysCompact)
     ASSERT_EQ(tsxhost::KeyCount(), keys);
     const double counted = double(tsxhost::HostMemoryBytes() - before) / double(keys);
     const double measured = double(heapAfter - heapBefore) / double(keys);
-    EXPECT_LT(counted, 48.0) << "bytes per key as the host counts them";
-    EXPECT_LT(measured, 48.0) << "bytes per key the heap grew by";
+    // A key has room for a turned orientation's matrix (68 bytes with its owner).
+    EXPECT_LT(counted, 72.0) << "bytes per key as the host counts them";
+    EXPECT_LT(measured, 72.0) << "bytes per key the heap grew by";
     EXPECT_LT(tsxhost::HostMemoryBytes(), 400u * 1024 * 1024);
     EXPECT_EQ(tsxhost::PlacementKeys(nodes[123])[299].placement.location.x, 299.0f);
 }

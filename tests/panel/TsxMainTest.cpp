@@ -54,7 +54,7 @@ TEST_F(TsxMainFormTest, CreationTakesTheStartingValues)
     EXPECT_EQ(form->size(), QSize(323, 261));
     EXPECT_EQ(form->pos(), QPoint(224, 104));
 
-    EXPECT_EQ(Settings.Family, 3);
+    EXPECT_EQ(Settings.Family, FamilyCode(ParticleFamily::Cubes));
     EXPECT_EQ(form->ParticleCombo->currentText(), QStringLiteral("Cubes"));
     EXPECT_EQ(form->MaxCountKnob->Position(), 60);
     EXPECT_EQ(Settings.MaxCount, 60);
@@ -356,7 +356,7 @@ TEST_F(TsxMainFormTest, ChangingCountOrShapeDuringThePreviewRebuildsThePool)
             groupAfterShape = MetaballGroup;
     });
     EXPECT_EQ(poolAfterCount, 25u);
-    EXPECT_EQ(Settings.Family, 0);
+    EXPECT_EQ(Settings.Family, FamilyCode(ParticleFamily::Metaballs));
     EXPECT_NE(groupAfterShape, 0u);
 
     // Without a loop only the setting changes; the next Start builds anew.
@@ -370,14 +370,14 @@ TEST_F(TsxMainFormTest, CustomShapeNeedsACopyableSelection)
 {
     const tsxPOLYHEDRON cube = SelectedCube();
     ChooseShape(Qt::Key_End);
-    EXPECT_EQ(Settings.Family, 5);
+    EXPECT_EQ(Settings.Family, FamilyCode(ParticleFamily::Custom));
     EXPECT_EQ(Settings.CustomSource, cube);
 }
 
 TEST_F(TsxMainFormTest, CustomShapeWithNothingSelectedFallsBackToPlanes)
 {
     ChooseShape(Qt::Key_End);
-    EXPECT_EQ(Settings.Family, 1);
+    EXPECT_EQ(Settings.Family, FamilyCode(ParticleFamily::Planes));
     EXPECT_EQ(Settings.CustomSource, 0u);
     EXPECT_EQ(form->ParticleCombo->currentText(), QStringLiteral("Custom..."));
 }

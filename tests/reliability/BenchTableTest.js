@@ -24,10 +24,12 @@ function goodReports() {
   const loopEntries = [];
   for (const size of [100, 1000, 10000]) {
     for (const vortex of [0, 1]) {
-      loopEntries.push(loops(`BM_PreviewFrame/particles:${size}/vortex:${vortex}`, 80, 100));
-      loopEntries.push(loops(`BM_RecordFrame/particles:${size}/vortex:${vortex}`, 150, 300));
+      loopEntries.push(loops(`BM_PreviewFrame/particles:${size}/vortex:${vortex}`, 35, 100));
+      loopEntries.push(loops(`BM_RecordFrame/particles:${size}/vortex:${vortex}`, 50, 300));
     }
   }
+  for (const size of [1000, 10000])
+    loopEntries.push({ ...loops(`BM_ResetPool/particles:${size}`, undefined, 100), us_per_particle: 0.5 });
   return new Map([
     ['bench-loops', loopEntries],
     ['bench-export', [{ name: 'BM_ExportRecordingGlb', run_name: 'BM_ExportRecordingGlb', run_type: 'iteration',
@@ -75,6 +77,7 @@ test('every figure within its budget is ok', () => {
   assert.deepStrictEqual(rowOf(text, 'command-line record, whole process', 'cli-10k').slice(2), ['0.3', 's', '≤ 0.35', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'command-line record, peak memory', 'cli-10k').slice(2), ['105', 'MB', '—', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'host memory', '10,000').slice(2), ['315', 'MB', '≤ 400', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'pool build', '10,000').slice(2), ['0.5', 'µs/particle', '≤ 2', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'web page', 'default').slice(2), ['1.4', 's', '≤ 3', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'movie: record --movie', 'cli-10k').slice(2), ['12', 's', '≤ 30', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'metaballs polygonised', '800 primitives').slice(2), ['16', 'ms', '≤ 20', 'ok']);
@@ -84,25 +87,41 @@ test('every figure within its budget is ok', () => {
   assert.deepStrictEqual(rowOf(text, 'wedge, wall time', '--jobs 2').slice(2), ['8', 's', '—', 'ok']);
 });
 
+// The loops' budgets: with the vortex and without, preview and record.
+test('each loop row has its own budget', () => {
+  const reports = goodReports();
+  const set = (run, ns) => { reports.get('bench-loops').find((e) => e.run_name.startsWith(`${run}/`)).ns_per_particle_frame = ns; };
+  set('BM_PreviewFrame/particles:1000/vortex:0', 45);
+  set('BM_PreviewFrame/particles:1000/vortex:1', 45);
+  set('BM_RecordFrame/particles:1000/vortex:0', 60);
+  set('BM_RecordFrame/particles:1000/vortex:1', 60);
+  const { text, over } = benchTable(reports);
+  assert.deepStrictEqual(rowOf(text, 'preview frame, gravity', '1,000 particles').slice(2), ['45', 'ns/particle', '≤ 40', 'over']);
+  assert.deepStrictEqual(rowOf(text, 'preview frame, every force', '1,000 particles').slice(2), ['45', 'ns/particle', '≤ 50', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'record frame, gravity', '1,000 particles').slice(2), ['60', 'ns/particle', '≤ 55', 'over']);
+  assert.deepStrictEqual(rowOf(text, 'record frame, every force', '1,000 particles').slice(2), ['60', 'ns/particle', '≤ 80', 'ok']);
+  assert.strictEqual(over, true);
+});
+
 test('the median aggregate wins over the single runs, and 1,000 is not 100', () => {
   const reports = goodReports();
   reports.get('bench-loops').push(
     loops('BM_PreviewFrame/particles:1000/vortex:1', 130, 100, { run_type: 'aggregate', aggregate_name: 'median' }),
     loops('BM_PreviewFrame/particles:1000/vortex:1', 90, 100, { run_type: 'aggregate', aggregate_name: 'mean' }));
   const { text, over } = benchTable(reports);
-  assert.deepStrictEqual(rowOf(text, 'preview frame, every force', '1,000 particles').slice(2), ['130', 'ns/particle', '≤ 100', 'over']);
-  assert.deepStrictEqual(rowOf(text, 'preview frame, every force', '100 particles').slice(2), ['80', 'ns/particle', '≤ 100', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'preview frame, every force', '1,000 particles').slice(2), ['130', 'ns/particle', '≤ 50', 'over']);
+  assert.deepStrictEqual(rowOf(text, 'preview frame, every force', '100 particles').slice(2), ['35', 'ns/particle', '≤ 50', 'ok']);
   assert.strictEqual(over, true);
 });
 
 test('without aggregates the median of the runs counts', () => {
   const reports = goodReports();
   const entries = reports.get('bench-loops').filter((e) => !e.run_name.startsWith('BM_RecordFrame/particles:100/'));
-  for (const ns of [500, 150, 190])
+  for (const ns of [500, 75, 70])
     entries.push(loops('BM_RecordFrame/particles:100/vortex:1', ns, 100));
   reports.set('bench-loops', entries);
   assert.deepStrictEqual(rowOf(benchTable(reports).text, 'record frame, every force', '100 particles').slice(2),
-                         ['190', 'ns/particle', '≤ 200', 'ok']);
+                         ['75', 'ns/particle', '≤ 80', 'ok']);
 });
 
 test('a minimum budget fails below it', () => {

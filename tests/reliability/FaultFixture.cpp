@@ -63,7 +63,7 @@ void FaultTest::UseCustomFamily()
     tsxSceneAddObject(source, 1);
     tsxhost::SetCurrentSelection(source);
     Hold(source);
-    Settings.Family = 5;
+    Settings.Family = FamilyCode(ParticleFamily::Custom);
     Settings.CustomSource = source;
 }
 

@@ -2,6 +2,7 @@
 // refused in turn, start and closing pass included: the guard ends the loop
 // quietly, the pool stays consistent, and the next Start works.
 #include "FaultFixture.h"
+#include "ShaderParams.h"
 #include "Utils.h"
 
 #include <cstring>
@@ -23,7 +24,9 @@ std::ostream& operator<<(std::ostream& out, const LoopCase& c)
     return out << c.name;
 }
 
-constexpr int32_t Metaballs = 0, Cubes = 3, Spheres = 4;
+constexpr int32_t Metaballs = FamilyCode(ParticleFamily::Metaballs);
+constexpr int32_t Cubes = FamilyCode(ParticleFamily::Cubes);
+constexpr int32_t Spheres = FamilyCode(ParticleFamily::Spheres);
 constexpr int kFrames = 3;
 
 const LoopCase LoopCases[] = {
@@ -34,16 +37,6 @@ const LoopCase LoopCases[] = {
     {"RecordMetaballs", Loop::Record, Metaballs, false},
     {"RecordMetaballsRebuiltIntoSpheres", Loop::Record, Metaballs, true},
 };
-
-tsxhost::ShaderParam FloatParam(const char* name, float value)
-{
-    tsxhost::ShaderParam p;
-    p.name = name;
-    p.type = tsxPARAM_FLOAT;
-    p.data.resize(sizeof value);
-    std::memcpy(p.data.data(), &value, sizeof value);
-    return p;
-}
 
 // A captured material whose colour shader holds a number and a text, so the
 // copy onto the particles walks every branch.

@@ -2,6 +2,7 @@
 // call may leave a parameter as it was, but never gives it a value that is
 // neither the target's own nor the source's.
 #include "FaultFixture.h"
+#include "ShaderParams.h"
 #include "Utils.h"
 
 #include <cstring>
@@ -20,13 +21,6 @@ ShaderParam Number(const char* name, int type, std::vector<uint8_t> bytes)
     p.type = type;
     p.data = std::move(bytes);
     return p;
-}
-
-ShaderParam FloatParam(const char* name, float value)
-{
-    std::vector<uint8_t> bytes(sizeof value);
-    std::memcpy(bytes.data(), &value, sizeof value);
-    return Number(name, tsxPARAM_FLOAT, bytes);
 }
 
 ShaderParam TextParam(const char* name, const std::string& text)

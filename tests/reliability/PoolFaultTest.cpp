@@ -22,7 +22,10 @@ std::ostream& operator<<(std::ostream& out, const PoolCase& c)
     return out << c.name;
 }
 
-constexpr int32_t Metaballs = 0, Cubes = 3, Spheres = 4, Custom = 5;
+constexpr int32_t Metaballs = FamilyCode(ParticleFamily::Metaballs);
+constexpr int32_t Cubes = FamilyCode(ParticleFamily::Cubes);
+constexpr int32_t Spheres = FamilyCode(ParticleFamily::Spheres);
+constexpr int32_t Custom = FamilyCode(ParticleFamily::Custom);
 
 const PoolCase PoolCases[] = {
     {"ResetFreshCubes", PoolOperation::ResetFresh, Cubes, Cubes, 6},

@@ -6,6 +6,7 @@
 #include "Particle.h"
 #include "ParticleCore.h"
 #include "ParticlesView.h"
+#include "ShaderParams.h"
 #include "TsxHost.h"
 #include "TsxMain.h"
 
@@ -29,16 +30,6 @@ void Press(QWidget* target, int key, const QString& text)
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &release);
-}
-
-tsxhost::ShaderParam FloatParam(const char* name, float value)
-{
-    tsxhost::ShaderParam p;
-    p.name = name;
-    p.type = tsxPARAM_FLOAT;
-    p.data.resize(sizeof value);
-    std::memcpy(p.data.data(), &value, sizeof value);
-    return p;
 }
 
 // A material of the host's editor: a colour and a colour shader whose
@@ -315,7 +306,7 @@ void ScriptedUser::Check(const char* after)
         const bool rightKind = ball ? tsxhost::KindOf(p->Node) == tsxhost::Kind::MetaballPrimitive &&
                                           tsxhost::GroupOf(p->Node) == MetaballGroup
                                     : tsxhost::KindOf(p->Node) == tsxhost::Kind::Polyhedron && tsxhost::InScene(p->Node);
-        if (!rightKind || (ball != nullptr) != (p->Kind == 0))
+        if (!rightKind || (ball != nullptr) != IsFamily(p->Kind, ParticleFamily::Metaballs))
             return Fail("particle " + std::to_string(i) + " has an object of another family", after);
         if (!nodes.insert(p->Node).second)
             return Fail("particle " + std::to_string(i) + " shares its object", after);

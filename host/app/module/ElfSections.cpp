@@ -45,14 +45,26 @@ struct Section {
 
 constexpr uint64_t SectionWithoutBytes = 8; // SHT_NOBITS: takes memory, not file space
 
+// In one read where the file tells its size (a module is some megabytes,
+// which a byte at a time takes tens of milliseconds to read); byte by byte
+// from a stream that cannot seek.
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         *error = "cannot open the file";
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    const std::streamoff size = in.tellg();
+    if (size >= 0 && in.seekg(0)) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         *error = "cannot read the file";
         return std::nullopt;

@@ -1,5 +1,5 @@
-// The loops' shared arithmetic on its own.
-#include "LoopPacing.h"
+// The colour ramp's arithmetic on its own.
+#include "ColorRamp.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ int32_t IntegerQuotient(int32_t dividend, int32_t divisor)
 
 // The colour ramp divides through a double; the quotient must be the
 // integer division's in every case, near whole numbers above all.
-TEST(LoopPacing, TruncatingQuotientIsTheIntegerQuotient)
+TEST(ColorRamp, TruncatingQuotientIsTheIntegerQuotient)
 {
     struct Case {
         int32_t dividend, divisor;
