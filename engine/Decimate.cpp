@@ -146,9 +146,9 @@ private:
         tsxMulScalar3f(&depth, SlabDepth);
         for (int k = 0; k < n_; ++k) {
             const TVec3f& v = vertices_[k];
-            vertices_[n_ + k] = TVec3f{(v.x + v.x + centroid_.x) * Third - depth.x,
-                                       (v.y + v.y + centroid_.y) * Third - depth.y,
-                                       (v.z + v.z + centroid_.z) * Third - depth.z};
+            vertices_[n_ + k] =
+                TVec3f{(v.x + v.x + centroid_.x) * Third - depth.x, (v.y + v.y + centroid_.y) * Third - depth.y,
+                       (v.z + v.z + centroid_.z) * Third - depth.z};
         }
     }
 

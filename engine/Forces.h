@@ -11,8 +11,8 @@ class TParticleBase;
 class TForceBase : public TObject {
 public:
     double Strength = 0.0;
-    TVec3f Vector{};     // what gravity applied last; the others leave it alone
-    tsxSOBJ Proxy = 0;   // owned: deleted with the force
+    TVec3f Vector{};   // what gravity applied last; the others leave it alone
+    tsxSOBJ Proxy = 0; // owned: deleted with the force
 
     TForceBase() = default;
     TForceBase(const TForceBase&) = delete;

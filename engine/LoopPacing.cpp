@@ -89,8 +89,7 @@ void ShowFrameRate(TLoopPacing& pacing)
     if (elapsed != 0 && EngineHooks.SetStatusPanelText) {
         char text[128];
         const double measured = pacing.WindowFrames * 1000.0 / elapsed;
-        FormatFrameRate(text, sizeof text, measured, pacing.BaseRate,
-                        std::localeconv()->decimal_point);
+        FormatFrameRate(text, sizeof text, measured, pacing.BaseRate, std::localeconv()->decimal_point);
         EngineHooks.SetStatusPanelText(0, text);
     }
     if (pacing.WindowFrames >= kWindowFrames) {
@@ -122,8 +121,7 @@ void WaitForNextFrame(TLoopPacing& pacing)
 // The C library formats with the '.' of the C locale unless the program has
 // switched LC_NUMERIC; either way the text ends up with the separator given,
 // which callers take from the user's locale (localeconv).
-void FormatFrameRate(char* text, std::size_t size, double measured, double baseRate,
-                     const char* decimalPoint)
+void FormatFrameRate(char* text, std::size_t size, double measured, double baseRate, const char* decimalPoint)
 {
     if (size == 0)
         return;

@@ -1,6 +1,7 @@
 #include "Particle.h"
 
-static_assert(sizeof(TPolyParticle) <= ParticleSlab::kBlockBytes && sizeof(TMetaballParticle) <= ParticleSlab::kBlockBytes,
+static_assert(sizeof(TPolyParticle) <= ParticleSlab::kBlockBytes &&
+                  sizeof(TMetaballParticle) <= ParticleSlab::kBlockBytes,
               "every particle class fits a slab block");
 
 namespace {

@@ -12,20 +12,20 @@ class TParticleBase : public TObject {
 public:
     // Every field starts at zero: a new particle is dead and at rest at the
     // world origin.
-    int32_t Kind = 0;        // the family the particle was created for
-    TVec3f Origin{};         // birth position; a dead particle is parked here
-    double Mass = 0.0;       // 0 means the force acts as if the mass were 1
+    int32_t Kind = 0;  // the family the particle was created for
+    TVec3f Origin{};   // birth position; a dead particle is parked here
+    double Mass = 0.0; // 0 means the force acts as if the mass were 1
     TVec3f Size{};
     TVec3f Position{};
     TVec3f Rotation{};
-    TVec3f Velocity{};       // displacement per frame
-    TVec3f Acceleration{};   // gathered for the next step, not scaled by mass
-    TVec3f Force{};          // gathered for the next step, divided by Mass
-    TVec3f Spin{};           // added to Rotation every step
-    int32_t LifeSpan = 0;    // frames
-    int32_t Age = 0;         // steps taken in the current life
+    TVec3f Velocity{};     // displacement per frame
+    TVec3f Acceleration{}; // gathered for the next step, not scaled by mass
+    TVec3f Force{};        // gathered for the next step, divided by Mass
+    TVec3f Spin{};         // added to Rotation every step
+    int32_t LifeSpan = 0;  // frames
+    int32_t Age = 0;       // steps taken in the current life
     bool Alive = false;
-    TVec3f Axis{};           // emission direction; the vortex turns about it
+    TVec3f Axis{}; // emission direction; the vortex turns about it
     float VortexRate = 0.0f;
     float VortexAngle = 0.0f;
 

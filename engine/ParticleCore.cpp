@@ -44,10 +44,18 @@ tsxGNODE CreateFamilyPolyhedron(TVec3f size)
 {
     tsxGNODE node = 0;
     switch (static_cast<ParticleFamily>(Settings.Family)) {
-    case ParticleFamily::Planes: node = tsxCreatePlane(1, 1); break;
-    case ParticleFamily::Spheres: node = tsxCreateSphere(6, 4, size.x); break;
-    case ParticleFamily::Custom: tsxGNodeCopy(Settings.CustomSource, &node); break;
-    default: node = tsxCreateCube(1, size.x, size.y, size.z); break;
+    case ParticleFamily::Planes:
+        node = tsxCreatePlane(1, 1);
+        break;
+    case ParticleFamily::Spheres:
+        node = tsxCreateSphere(6, 4, size.x);
+        break;
+    case ParticleFamily::Custom:
+        tsxGNodeCopy(Settings.CustomSource, &node);
+        break;
+    default:
+        node = tsxCreateCube(1, size.x, size.y, size.z);
+        break;
     }
     tsxSceneAddObject(node, 1);
     return node;

@@ -18,20 +18,20 @@ class TTurbulent;
 
 // The settings, in the order and widths the panels and the engine agree on.
 struct TSettings {
-    int32_t Family;        // a ParticleFamily code: 0 Metaballs, 1 Planes, 2 Pyramids, 3 Cubes, 4 Spheres, 5 Custom
-    tsxSOBJ CustomSource;  // the object Custom particles copy
-    int32_t MaxCount;      // particles in the pool
-    float Size;            // extent of each particle's object
+    int32_t Family;       // a ParticleFamily code: 0 Metaballs, 1 Planes, 2 Pyramids, 3 Cubes, 4 Spheres, 5 Custom
+    tsxSOBJ CustomSource; // the object Custom particles copy
+    int32_t MaxCount;     // particles in the pool
+    float Size;           // extent of each particle's object
     float Mass;
-    int32_t LifeSpan;      // frames
-    float Focus;           // 1 - (Focus + FineFocus) is the spread of the emission cone
+    int32_t LifeSpan; // frames
+    float Focus;      // 1 - (Focus + FineFocus) is the spread of the emission cone
     float FineFocus;
-    float Power;           // birth speed, length units per frame
-    float Rate;            // births per frame
-    TVec3f Spin;           // rotation added per frame about x, y, z
+    float Power; // birth speed, length units per frame
+    float Rate;  // births per frame
+    TVec3f Spin; // rotation added per frame about x, y, z
     float SpinJitter;
-    float Vortex;          // vortex angle added per frame
-    float VortexJitter;    // held for its knob; nothing reads it
+    float Vortex;       // vortex angle added per frame
+    float VortexJitter; // held for its knob; nothing reads it
     TColorRGBA StartColor;
     TColorRGBA EndColor;
 };

@@ -33,8 +33,8 @@ constexpr std::size_t kSlabBytes = kHeaderBytes + ParticleSlab::kBlockBytes * Pa
 // while the module's statics are torn down still find it intact.
 struct Slabs {
     SlabHeader* newest;
-    char* next;  // the next block never handed out in the newest slab
-    char* end;   // the end of the newest slab
+    char* next; // the next block never handed out in the newest slab
+    char* end;  // the end of the newest slab
     FreeBlock* freed;
     std::size_t live;
 };
@@ -42,7 +42,7 @@ constinit Slabs slabs{};
 
 void MakeSlab()
 {
-    void* memory = ::operator new(kSlabBytes, std::align_val_t{kSlabAlignment});
+    void* memory = ::operator new (kSlabBytes, std::align_val_t{kSlabAlignment});
     auto* header = static_cast<SlabHeader*>(memory);
     header->previous = slabs.newest;
     slabs.newest = header;
@@ -54,7 +54,7 @@ void ReleaseAllSlabs() noexcept
 {
     while (SlabHeader* slab = slabs.newest) {
         slabs.newest = slab->previous;
-        ::operator delete(slab, std::align_val_t{kSlabAlignment});
+        ::operator delete (slab, std::align_val_t{kSlabAlignment});
     }
     slabs = Slabs{};
 }

@@ -32,8 +32,8 @@ TColorRGBA RampColor(int32_t age, int32_t lifeSpan)
     const auto product = [age](uint8_t start, uint8_t end) {
         return static_cast<int32_t>((int64_t{end} - int64_t{start}) * age); // wraps as 32-bit
     };
-    const __m128i products = _mm_setr_epi32(product(a.red, b.red), product(a.green, b.green),
-                                            product(a.blue, b.blue), product(a.alpha, b.alpha));
+    const __m128i products = _mm_setr_epi32(product(a.red, b.red), product(a.green, b.green), product(a.blue, b.blue),
+                                            product(a.alpha, b.alpha));
     const __m128d divisor = _mm_set1_pd(static_cast<double>(lifeSpan));
     const __m128i low = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(products), divisor));
     const __m128i high = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(products, 0x0E)), divisor));
@@ -60,10 +60,8 @@ TColorRGBA RampColor(int32_t age, int32_t lifeSpan)
 {
     const TColorRGBA& a = Settings.StartColor;
     const TColorRGBA& b = Settings.EndColor;
-    return TColorRGBA{RampChannel(a.red, b.red, age, lifeSpan),
-                      RampChannel(a.green, b.green, age, lifeSpan),
-                      RampChannel(a.blue, b.blue, age, lifeSpan),
-                      RampChannel(a.alpha, b.alpha, age, lifeSpan)};
+    return TColorRGBA{RampChannel(a.red, b.red, age, lifeSpan), RampChannel(a.green, b.green, age, lifeSpan),
+                      RampChannel(a.blue, b.blue, age, lifeSpan), RampChannel(a.alpha, b.alpha, age, lifeSpan)};
 }
 #endif
 

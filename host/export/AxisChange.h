@@ -23,12 +23,24 @@ namespace edexport {
 using Float3 = std::array<float, 3>;
 using Float4 = std::array<float, 4>; // quaternions: x, y, z, w
 
-inline float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+inline float Finite(float v)
+{
+    return std::isfinite(v) ? v : 0.0f;
+}
 
-inline Float3 ToGltfPoint(const TVec3f& v) { return {Finite(v.x), Finite(v.z), Finite(-v.y)}; }
-inline Float3 ToGltfScale(const TVec3f& s) { return {Finite(s.x), Finite(s.z), Finite(s.y)}; }
+inline Float3 ToGltfPoint(const TVec3f& v)
+{
+    return {Finite(v.x), Finite(v.z), Finite(-v.y)};
+}
+inline Float3 ToGltfScale(const TVec3f& s)
+{
+    return {Finite(s.x), Finite(s.z), Finite(s.y)};
+}
 // Inverse of ToGltfPoint, for meshes read from y-up files.
-inline TVec3f FromGltfPoint(float x, float y, float z) { return {x, -z, y}; }
+inline TVec3f FromGltfPoint(float x, float y, float z)
+{
+    return {x, -z, y};
+}
 
 // The unit quaternion of the host rotation (radians about world x, then y,
 // then z: R = Rz * Ry * Rx), expressed in glTF's frame.

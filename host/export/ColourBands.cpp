@@ -37,7 +37,10 @@ ColourBands::ColourBands(const std::vector<TColorRGBA>& colours)
     }
 }
 
-TColorRGBA ColourBands::Band(const TColorRGBA& colour) const { return Quantised(colour, levels_); }
+TColorRGBA ColourBands::Band(const TColorRGBA& colour) const
+{
+    return Quantised(colour, levels_);
+}
 
 void PlanBandChildren(PlanBuilder& builder, MeshTable& meshes, MaterialTable& materials, const ColourBands& bands,
                       int geometry, const std::vector<BandedSlot>& slots, NodePlan& parent,

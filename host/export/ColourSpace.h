@@ -34,8 +34,7 @@ inline std::uint8_t LinearToSrgb(double linear)
 
 inline Float4 BaseColorFactor(const TColorRGBA& colour)
 {
-    return {SrgbToLinear(colour.red), SrgbToLinear(colour.green), SrgbToLinear(colour.blue),
-            colour.alpha / 255.0f};
+    return {SrgbToLinear(colour.red), SrgbToLinear(colour.green), SrgbToLinear(colour.blue), colour.alpha / 255.0f};
 }
 
 } // namespace edexport

@@ -18,13 +18,12 @@ const JsonName kAccessors("accessors"), kAlphaMode("alphaMode"), kAnimations("an
     kExtensionsUsed("extensionsUsed"), kExtras("extras"), kFirstFrame("firstFrame"), kFrameRate("frameRate"),
     kGenerator("generator"), kIndices("indices"), kInput("input"), kInterpolation("interpolation"),
     kLastFrame("lastFrame"), kMaterial("material"), kMaterials("materials"), kMax("max"), kMesh("mesh"),
-    kMeshes("meshes"), kMetallicFactor("metallicFactor"), kMin("min"), kName("name"), kNode("node"),
-    kNodes("nodes"), kNodeVisibility("KHR_node_visibility"), kNormal("NORMAL"), kNormalized("normalized"),
-    kOutput("output"), kPath("path"), kPbr("pbrMetallicRoughness"), kPointer("pointer"),
-    kPointerExtension("KHR_animation_pointer"), kPosition("POSITION"), kPrimitives("primitives"),
-    kRotation("rotation"), kRoughnessFactor("roughnessFactor"), kSampler("sampler"), kSamplers("samplers"),
-    kScale("scale"), kScene("scene"), kScenes("scenes"), kTarget("target"), kTranslation("translation"),
-    kType("type"), kUri("uri"), kVersion("version"), kVisible("visible");
+    kMeshes("meshes"), kMetallicFactor("metallicFactor"), kMin("min"), kName("name"), kNode("node"), kNodes("nodes"),
+    kNodeVisibility("KHR_node_visibility"), kNormal("NORMAL"), kNormalized("normalized"), kOutput("output"),
+    kPath("path"), kPbr("pbrMetallicRoughness"), kPointer("pointer"), kPointerExtension("KHR_animation_pointer"),
+    kPosition("POSITION"), kPrimitives("primitives"), kRotation("rotation"), kRoughnessFactor("roughnessFactor"),
+    kSampler("sampler"), kSamplers("samplers"), kScale("scale"), kScene("scene"), kScenes("scenes"), kTarget("target"),
+    kTranslation("translation"), kType("type"), kUri("uri"), kVersion("version"), kVisible("visible");
 
 struct Format {
     int componentType;
@@ -59,7 +58,7 @@ Format FormatOf(AccessorKind kind)
 struct Channel {
     int input = -1, output = -1;
     bool step = false;
-    int node = -1;            // a node's own path, or
+    int node = -1; // a node's own path, or
     const char* path = nullptr;
     int pointerNode = -1;     // a node's visibility, or
     int pointerMaterial = -1; // a material's base colour
@@ -198,7 +197,9 @@ private:
                 json_.Member(kNormalized, true);
             json_.Member(kCount, std::uint64_t(accessor.count));
             json_.Member(kType, format.type);
-            const int bounds = accessor.kind == AccessorKind::Positions ? 3 : accessor.kind == AccessorKind::Times ? 1 : 0;
+            const int bounds = accessor.kind == AccessorKind::Positions ? 3
+                               : accessor.kind == AccessorKind::Times   ? 1
+                                                                        : 0;
             if (bounds > 0) {
                 json_.Name(kMin).Floats(accessor.min, std::size_t(bounds));
                 json_.Name(kMax).Floats(accessor.max, std::size_t(bounds));
@@ -320,7 +321,8 @@ private:
         std::vector<Channel> samplers;
         ForEachChannel(plan_, [&](const Channel& channel) {
             if (channel.step) {
-                const auto [at, added] = shared.emplace(std::make_tuple(channel.input, channel.output), int(samplers.size()));
+                const auto [at, added] =
+                    shared.emplace(std::make_tuple(channel.input, channel.output), int(samplers.size()));
                 if (!added) {
                     samplerOf.push_back(at->second);
                     return;
@@ -364,11 +366,10 @@ private:
             json_.Member(kPath, "pointer");
             json_.Name(kExtensions).BeginObject();
             json_.Name(kPointerExtension).BeginObject();
-            json_.Member(kPointer, channel.pointerNode >= 0
-                                       ? "/nodes/" + std::to_string(channel.pointerNode) +
-                                             "/extensions/KHR_node_visibility/visible"
-                                       : "/materials/" + std::to_string(channel.pointerMaterial) +
-                                             "/pbrMetallicRoughness/baseColorFactor");
+            json_.Member(kPointer, channel.pointerNode >= 0 ? "/nodes/" + std::to_string(channel.pointerNode) +
+                                                                  "/extensions/KHR_node_visibility/visible"
+                                                            : "/materials/" + std::to_string(channel.pointerMaterial) +
+                                                                  "/pbrMetallicRoughness/baseColorFactor");
             json_.EndObject();
             json_.EndObject();
         }

@@ -19,13 +19,16 @@ namespace edexport {
 
 namespace {
 
-constexpr std::uint32_t kGlbMagic = 0x46546C67; // "glTF"
+constexpr std::uint32_t kGlbMagic = 0x46546C67;  // "glTF"
 constexpr std::uint32_t kJsonChunk = 0x4E4F534A; // "JSON"
 constexpr std::uint32_t kBinChunk = 0x004E4942;  // "BIN\0"
 constexpr std::size_t kOpenHeader = 20;          // file header and JSON chunk header
 constexpr double kJsonShare = 0.05;              // of the writing, the rest is the binary chunk
 
-void Put32(ByteSink& sink, std::uint32_t word) { sink.Write(&word, sizeof word); } // glb is little-endian, as is every machine this builds for
+void Put32(ByteSink& sink, std::uint32_t word)
+{
+    sink.Write(&word, sizeof word);
+} // glb is little-endian, as is every machine this builds for
 
 std::string Failed(const OutputPath& out, const std::string& reason)
 {
@@ -153,8 +156,7 @@ bool Commit(OutputFile& file, OutputFile* companion, std::string& error)
     return placed;
 }
 
-bool WriteGlb(ExportPlan& plan, const OutputPath& out, std::string& error,
-              const std::function<void(double)>& progress)
+bool WriteGlb(ExportPlan& plan, const OutputPath& out, std::string& error, const std::function<void(double)>& progress)
 {
     OutputFile file;
     if (!file.OpenTemporary(out, error))
@@ -192,8 +194,7 @@ bool WriteGlb(ExportPlan& plan, const OutputPath& out, std::string& error,
     return file.Close(error) && Commit(file, nullptr, error);
 }
 
-bool WriteGltf(ExportPlan& plan, const OutputPath& out, std::string& error,
-               const std::function<void(double)>& progress)
+bool WriteGltf(ExportPlan& plan, const OutputPath& out, std::string& error, const std::function<void(double)>& progress)
 {
     OutputFile binary, text;
     if (plan.binaryLength != 0 && !binary.OpenUnique(out, StemOf(out.name) + ".", ".bin", error))

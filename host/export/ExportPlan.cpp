@@ -29,7 +29,10 @@ std::size_t ElementBytes(AccessorKind kind)
 
 namespace {
 
-std::uint64_t Aligned4(std::uint64_t n) { return (n + 3) & ~std::uint64_t(3); }
+std::uint64_t Aligned4(std::uint64_t n)
+{
+    return (n + 3) & ~std::uint64_t(3);
+}
 
 } // namespace
 
@@ -63,8 +66,9 @@ bool FitsGlb(std::uint64_t jsonLength, std::uint64_t binaryLength, std::string& 
     const std::uint64_t total = kHeaders + Aligned4(jsonLength) + binaryLength;
     if (total <= std::numeric_limits<std::uint32_t>::max())
         return true;
-    reason = "the recording is too large for a .glb file (" + std::to_string(total) +
-             " bytes or more; a .glb holds at most 4 GiB): write it as .gltf, whose data goes to a .bin file of any size";
+    reason =
+        "the recording is too large for a .glb file (" + std::to_string(total) +
+        " bytes or more; a .glb holds at most 4 GiB): write it as .gltf, whose data goes to a .bin file of any size";
     return false;
 }
 

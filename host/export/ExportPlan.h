@@ -120,9 +120,9 @@ struct ExportPlan {
     std::vector<NodePlan> nodes; // the scene's objects first, then band children
     int topNodes = 0;            // nodes that stand for objects
     bool usesPointer = false, usesVisibility = false;
-    std::uint64_t placementKeys = 0; // read again while the binary chunk is written
+    std::uint64_t placementKeys = 0;                         // read again while the binary chunk is written
     std::uint64_t surfaceVertices = 0, surfaceTriangles = 0; // of all surfaces
-    std::uint64_t binaryLength = 0;  // LayOut
+    std::uint64_t binaryLength = 0;                          // LayOut
 };
 
 // Gives every accessor its offset within its view and every view its place

@@ -40,8 +40,8 @@ bool FaceNormal(const std::vector<TVec3f>& positions, const std::vector<int>& fa
     return true;
 }
 
-void AppendFace(const std::vector<TVec3f>& positions, const std::vector<int>& face, const Normal& n,
-                FlatGeometry& out, FlatGeometry::Part& part)
+void AppendFace(const std::vector<TVec3f>& positions, const std::vector<int>& face, const Normal& n, FlatGeometry& out,
+                FlatGeometry::Part& part)
 {
     const std::uint32_t base = std::uint32_t(out.VertexCount());
     const TVec3f hostNormal{float(n.x), float(n.y), float(n.z)};
@@ -74,8 +74,7 @@ FlatGeometry BuildFlatGeometry(const tsxhost::WorldMesh& mesh)
         part.slot = slot;
         for (std::size_t f : faces) {
             Normal normal;
-            if (CornersValid(mesh.faces[f], mesh.positions.size()) &&
-                FaceNormal(mesh.positions, mesh.faces[f], normal))
+            if (CornersValid(mesh.faces[f], mesh.positions.size()) && FaceNormal(mesh.positions, mesh.faces[f], normal))
                 AppendFace(mesh.positions, mesh.faces[f], normal, out, part);
         }
         if (!part.indices.empty())

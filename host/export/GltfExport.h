@@ -71,8 +71,7 @@ using ProgressFn = std::function<void(double fraction)>;
 // Writes the scene to `path`, ".glb" or ".gltf" (any case). On failure it
 // returns false with a message naming the path in `error`, and leaves no file
 // behind (an existing file at `path` is left as it was).
-bool ExportGltf(const std::string& path, const ExportOptions& options, std::string& error,
-                ProgressFn progress = {});
+bool ExportGltf(const std::string& path, const ExportOptions& options, std::string& error, ProgressFn progress = {});
 
 // Whether an export to `path` could be written, checked as the export
 // checks it (and that its folder takes new files): for a command to refuse

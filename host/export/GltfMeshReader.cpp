@@ -47,10 +47,22 @@ Matrix LocalMatrix(const tinygltf::Node& node)
     }
     if (node.rotation.size() == 4) {
         const double x = node.rotation[0], y = node.rotation[1], z = node.rotation[2], w = node.rotation[3];
-        const Matrix r = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),     0,
-                          2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),     0,
-                          2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y), 0,
-                          0,                       0,                       0,                       1};
+        const Matrix r = {1 - 2 * (y * y + z * z),
+                          2 * (x * y + z * w),
+                          2 * (x * z - y * w),
+                          0,
+                          2 * (x * y - z * w),
+                          1 - 2 * (x * x + z * z),
+                          2 * (y * z + x * w),
+                          0,
+                          2 * (x * z + y * w),
+                          2 * (y * z - x * w),
+                          1 - 2 * (x * x + y * y),
+                          0,
+                          0,
+                          0,
+                          0,
+                          1};
         m = Multiply(r, m);
     }
     if (node.translation.size() == 3) {
@@ -144,7 +156,7 @@ bool ReadIndices(const tinygltf::Model& model, const tinygltf::Primitive& primit
         const unsigned char* at = span.first + i * span.stride;
         const std::uint32_t index = componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? *at
                                     : componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? Read<std::uint16_t>(at)
-                                                                                             : Read<std::uint32_t>(at);
+                                                                                              : Read<std::uint32_t>(at);
         if (index >= vertexCount) {
             error = "index " + std::to_string(index) + " of accessor " + std::to_string(primitive.indices) +
                     " is past its " + std::to_string(vertexCount) + " vertices";

@@ -15,8 +15,8 @@ JsonName::JsonName(const char* name) : text_(Json(name).dump() + ":") {}
 
 JsonWriter::JsonWriter(ByteSink& sink)
     : sink_(sink), adapter_(std::make_shared<Adapter>(sink)),
-      serializer_(std::make_unique<nlohmann::detail::serializer<Json>>(
-          adapter_, ' ', nlohmann::detail::error_handler_t::strict))
+      serializer_(std::make_unique<nlohmann::detail::serializer<Json>>(adapter_, ' ',
+                                                                       nlohmann::detail::error_handler_t::strict))
 {
 }
 

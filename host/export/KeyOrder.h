@@ -18,7 +18,8 @@ void NormaliseKeys(std::vector<Key>& keys)
     const auto byFrame = [](const Key& a, const Key& b) { return a.frame < b.frame; };
     // As the host gives them: from frame 0 on, one key per frame, in order.
     const auto notAfter = [](const Key& a, const Key& b) { return a.frame >= b.frame; };
-    if (keys.empty() || (keys.front().frame >= 0 && std::adjacent_find(keys.begin(), keys.end(), notAfter) == keys.end()))
+    if (keys.empty() ||
+        (keys.front().frame >= 0 && std::adjacent_find(keys.begin(), keys.end(), notAfter) == keys.end()))
         return;
     if (!std::is_sorted(keys.begin(), keys.end(), byFrame))
         std::stable_sort(keys.begin(), keys.end(), byFrame);

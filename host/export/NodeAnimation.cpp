@@ -9,8 +9,10 @@ namespace edexport {
 
 namespace {
 
-bool SameVec(const TVec3f& a, const TVec3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
+bool SameVec(const TVec3f& a, const TVec3f& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 bool SameTurn(const float (&a)[4], const float (&b)[4])
 {

@@ -16,8 +16,8 @@ Float3 NodeScale::For(const TVec3f& size, bool visible) const
 {
     if (!visible)
         return {0.0f, 0.0f, 0.0f};
-    return ToGltfScale({offset_.x + factor_.x * size.x, offset_.y + factor_.y * size.y,
-                        offset_.z + factor_.z * size.z});
+    return ToGltfScale(
+        {offset_.x + factor_.x * size.x, offset_.y + factor_.y * size.y, offset_.z + factor_.z * size.z});
 }
 
 } // namespace edexport

@@ -50,8 +50,7 @@ bool OutputFile::OpenTemporary(const OutputPath& out, std::string& error)
     return Opened(fd, path, out.file, error);
 }
 
-bool OutputFile::OpenUnique(const OutputPath& out, const std::string& head, const std::string& tail,
-                            std::string& error)
+bool OutputFile::OpenUnique(const OutputPath& out, const std::string& head, const std::string& tail, std::string& error)
 {
     Discard();
     out_ = &out;

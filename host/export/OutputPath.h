@@ -29,7 +29,7 @@ struct OutputPath {
     mode_t mode = 0;       // its permissions then (else those of a new file)
     uid_t owner = 0;
     gid_t group = 0;
-    long nameMax = 255;    // the folder's limit on a name's length, in bytes
+    long nameMax = 255; // the folder's limit on a name's length, in bytes
 };
 
 // The output for `requested`, or false with "cannot write 'PATH': REASON" in

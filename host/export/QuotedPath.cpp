@@ -9,11 +9,21 @@ std::string QuotedPath(const std::string& path)
     std::string quoted = "'";
     for (const char c : path) {
         switch (c) {
-        case '\n': quoted += "\\n"; break;
-        case '\t': quoted += "\\t"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\'': quoted += "\\'"; break;
-        case '\\': quoted += "\\\\"; break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\'':
+            quoted += "\\'";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
                 char escape[5];

@@ -53,8 +53,8 @@ public:
         for (std::size_t i = 0; i < objects.size(); ++i) {
             if (tsxhost::KindOf(objects[i]) == tsxhost::Kind::MetaballGroup) {
                 // A group's surfaces take long: their frames report too.
-                PlanSurfaces(builder_, materials_, int(i), objects[i], children_,
-                             plan.topNodes + int(children_.size()), [&](double done) {
+                PlanSurfaces(builder_, materials_, int(i), objects[i], children_, plan.topNodes + int(children_.size()),
+                             [&](double done) {
                                  if (progress)
                                      progress((double(i) + done) / count);
                              });
@@ -146,16 +146,15 @@ private:
 
 } // namespace
 
-ExportPlan PlanExport(const ExportOptions& options, float framesPerSecond,
-                      const std::function<void(double)>& progress)
+ExportPlan PlanExport(const ExportOptions& options, float framesPerSecond, const std::function<void(double)>& progress)
 {
     ExportPlan plan;
     plan.framesPerSecond = framesPerSecond;
     plan.animated = options.animation;
     std::vector<tsxHANDLE> objects = tsxhost::Objects();
-    objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [&](tsxHANDLE object) { return !Exported(object, options); }),
-                  objects.end());
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(), [&](tsxHANDLE object) { return !Exported(object, options); }),
+        objects.end());
     ScenePlanner(plan, options).Plan(objects, progress);
     return plan;
 }

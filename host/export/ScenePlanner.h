@@ -12,7 +12,6 @@ namespace edexport {
 
 // Reads the scene and its keys; `progress` gets the fraction of the
 // objects planned.
-ExportPlan PlanExport(const ExportOptions& options, float framesPerSecond,
-                      const std::function<void(double)>& progress);
+ExportPlan PlanExport(const ExportOptions& options, float framesPerSecond, const std::function<void(double)>& progress);
 
 } // namespace edexport

@@ -28,8 +28,8 @@ volatile std::sig_atomic_t written = 0;
 
 // Made ready by StopOnSignals, read only by the handler.
 struct Message {
-    std::string lead;     // "\r\033[K" on a terminal (the progress bar), then "record: stopped by "
-    std::string output;   // the output file, for lstat
+    std::string lead;   // "\r\033[K" on a terminal (the progress bar), then "record: stopped by "
+    std::string output; // the output file, for lstat
     std::string notWritten, kept, wasWritten;
 };
 Message* message = nullptr;

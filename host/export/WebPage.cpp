@@ -1,10 +1,10 @@
 #include "WebPage.h"
 
-#include "OutputFile.h"
-#include "OutputPath.h"
 #include "Base64.h"
 #include "MemoryBudget.h"
 #include "MeshFile.h"
+#include "OutputFile.h"
+#include "OutputPath.h"
 #include "StopSignals.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ namespace {
 // the page decodes it part by part.
 constexpr std::size_t kPartBytes = 6u << 20;
 
-constexpr std::uint32_t kGlbMagic = 0x46546c67; // "glTF"
+constexpr std::uint32_t kGlbMagic = 0x46546c67;  // "glTF"
 constexpr std::uint32_t kChunkJson = 0x4e4f534a; // "JSON"
 
 std::uint32_t ReadU32(const std::string& bytes, std::size_t at)
@@ -56,8 +56,8 @@ bool CheckGlb(const std::string& bytes, const std::string& path, std::string& er
         return false;
     }
     if (const std::uint32_t length = ReadU32(bytes, 8); length != bytes.size()) {
-        error = path + " is not a whole glb file: its header gives " + std::to_string(length) + " bytes, the file has " +
-                std::to_string(bytes.size());
+        error = path + " is not a whole glb file: its header gives " + std::to_string(length) +
+                " bytes, the file has " + std::to_string(bytes.size());
         return false;
     }
     if (bytes.size() < 20 || ReadU32(bytes, 16) != kChunkJson || ReadU32(bytes, 12) == 0 ||
@@ -70,9 +70,9 @@ bool CheckGlb(const std::string& bytes, const std::string& path, std::string& er
 
 bool EndsWithNoCase(const std::string& text, const std::string& end)
 {
-    return text.size() >= end.size() &&
-           std::equal(end.rbegin(), end.rend(), text.rbegin(),
-                      [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
+    return text.size() >= end.size() && std::equal(end.rbegin(), end.rend(), text.rbegin(), [](char lower, char c) {
+               return std::tolower(static_cast<unsigned char>(c)) == lower;
+           });
 }
 
 bool CheckPagePath(const std::string& htmlPath, const std::string& glbPath, std::string& error)
@@ -94,11 +94,20 @@ std::string HtmlText(const std::string& text)
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -134,8 +143,8 @@ std::string ScriptBody(std::string_view player)
     out.reserve(player.size() + 64);
     for (std::size_t i = 0; i < player.size(); ++i) {
         const std::string_view rest = player.substr(i);
-        const bool endTag = rest.size() >= 8 && rest.substr(0, 2) == "</" &&
-                            EndsWithNoCase(std::string(rest.substr(0, 8)), "</script");
+        const bool endTag =
+            rest.size() >= 8 && rest.substr(0, 2) == "</" && EndsWithNoCase(std::string(rest.substr(0, 8)), "</script");
         const bool comment = rest.substr(0, 4) == "<!--";
         out += player[i];
         if (endTag || comment)

@@ -38,12 +38,11 @@ std::string_view BuiltInPlayer();
 // recording's name in the page (its title, the player's `name`); empty: the
 // glb's file name.
 bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, std::string_view player,
-                  WebPageResult& result, std::string& error,
-                  const std::function<void(double)>& progress = {}, const std::string& name = {});
+                  WebPageResult& result, std::string& error, const std::function<void(double)>& progress = {},
+                  const std::string& name = {});
 
 // The same with the built-in player.
-bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, WebPageResult& result,
-                  std::string& error, const std::function<void(double)>& progress = {},
-                  const std::string& name = {});
+bool WriteWebPage(const std::string& glbPath, const std::string& htmlPath, WebPageResult& result, std::string& error,
+                  const std::function<void(double)>& progress = {}, const std::string& name = {});
 
 } // namespace edexport

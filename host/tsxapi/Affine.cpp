@@ -122,8 +122,7 @@ TVec3f ApplyPoint(const Affine& a, TVec3f p)
 
 TVec3f ApplyLinear(const Affine& a, TVec3f p)
 {
-    return {a.m[0][0] * p.x + a.m[0][1] * p.y + a.m[0][2] * p.z,
-            a.m[1][0] * p.x + a.m[1][1] * p.y + a.m[1][2] * p.z,
+    return {a.m[0][0] * p.x + a.m[0][1] * p.y + a.m[0][2] * p.z, a.m[1][0] * p.x + a.m[1][1] * p.y + a.m[1][2] * p.z,
             a.m[2][0] * p.x + a.m[2][1] * p.y + a.m[2][2] * p.z};
 }
 

@@ -23,7 +23,10 @@ struct UnitAxis {
 UnitAxis Normalized(TVec3f axis);
 // Right-hand rule about `axis` (normalised here); a zero axis gives identity.
 Affine AxisRotation(const UnitAxis& axis, float angle);
-inline Affine AxisRotation(TVec3f axis, float angle) { return AxisRotation(Normalized(axis), angle); }
+inline Affine AxisRotation(TVec3f axis, float angle)
+{
+    return AxisRotation(Normalized(axis), angle);
+}
 Affine Multiply(const Affine& a, const Affine& b);
 // The product of the linear parts alone, entry for entry what Multiply gives
 // them; the translation is zero. For composing turns.

@@ -10,7 +10,10 @@ namespace tsxhost::internal {
 void DropNodeKeys(Node& n);
 void DropMaterialKeys(Material& m);
 // The frame that keys written now go to: the active time, rounded.
-inline int ActiveFrame() { return TheScene().activeFrame; }
+inline int ActiveFrame()
+{
+    return TheScene().activeFrame;
+}
 // The slot is the node's or the material's own; everything a key holds is
 // in its state, so a key written per particle and frame reaches no further.
 void WritePlacementKey(HandleTable::Slot& node, int frame);

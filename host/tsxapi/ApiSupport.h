@@ -29,8 +29,9 @@ inline bool Finite(const tsxTXMX3f& t)
 
 inline int TypeCodeOf(Kind k)
 {
-    static constexpr int kCodes[] = {tsxTYPE_NULL,     tsxTYPE_POLYHEDRON, tsxTYPE_METABALL_GROUP, tsxTYPE_METABALL_PRIMITIVE,
-                                     tsxTYPE_MATERIAL, tsxTYPE_SHADERINFO, tsxTYPE_PARAMVALUE};
+    static constexpr int kCodes[] = {
+        tsxTYPE_NULL,     tsxTYPE_POLYHEDRON, tsxTYPE_METABALL_GROUP, tsxTYPE_METABALL_PRIMITIVE,
+        tsxTYPE_MATERIAL, tsxTYPE_SHADERINFO, tsxTYPE_PARAMVALUE};
     const auto i = static_cast<std::size_t>(k);
     return i < std::size(kCodes) ? kCodes[i] : tsxTYPE_NULL;
 }

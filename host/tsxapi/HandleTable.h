@@ -16,7 +16,10 @@
 
 namespace tsxhost::internal {
 
-constexpr std::uint32_t KindBit(Kind k) { return 1u << static_cast<unsigned>(k); }
+constexpr std::uint32_t KindBit(Kind k)
+{
+    return 1u << static_cast<unsigned>(k);
+}
 constexpr std::uint32_t kNodeKinds =
     KindBit(Kind::Polyhedron) | KindBit(Kind::MetaballGroup) | KindBit(Kind::MetaballPrimitive);
 constexpr std::uint32_t kPaintableKinds = KindBit(Kind::Polyhedron) | KindBit(Kind::MetaballPrimitive);
@@ -43,7 +46,7 @@ struct NodeState {
     tsxMATERIAL firstMaterial; // the material of face index 0; 0 while it has none
     bool visible;
     bool sized;
-    bool hasScript; // keys go into the node's script
+    bool hasScript;    // keys go into the node's script
     std::uint8_t turn; // TurnState bits; 0: location and rotation are as they read
 };
 
@@ -72,10 +75,10 @@ public:
 
     // A plain aggregate: the table's zeroed memory is a table of free slots.
     struct alignas(64) Slot {
-        tsxHANDLE handle;           // the live handle, 0 while free
-        std::uint16_t generation;   // last generation handed out
-        std::uint8_t kind;          // a Kind
-        std::uint8_t kindBit;       // KindBit(kind); 0 while free, so no lookup matches
+        tsxHANDLE handle;         // the live handle, 0 while free
+        std::uint16_t generation; // last generation handed out
+        std::uint8_t kind;        // a Kind
+        std::uint8_t kindBit;     // KindBit(kind); 0 while free, so no lookup matches
         void* object;
         union {
             NodeState node;

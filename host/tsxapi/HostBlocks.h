@@ -61,16 +61,16 @@ public:
     static constexpr long long kMaxBlockBytes = 1LL << 30;
 
 private:
-    static constexpr std::size_t kHeader = 16;      // in front of every block; blocks are 16-aligned
+    static constexpr std::size_t kHeader = 16; // in front of every block; blocks are 16-aligned
     static constexpr std::size_t kPage = 4096;
     static constexpr std::size_t kLargestSmall = 16384; // header included; larger ones take whole pages
-    static constexpr int kClasses = 10;             // 32, 64, ... 16384 bytes
+    static constexpr int kClasses = 10;                 // 32, 64, ... 16384 bytes
 
     struct Entry {
         void* block;
-        std::size_t bytes;   // as asked for
+        std::size_t bytes; // as asked for
         tsxHANDLE owner;
-        std::uint32_t size;  // the room it takes, header included: a class size or whole pages
+        std::uint32_t size;     // the room it takes, header included: a class size or whole pages
         std::uint32_t nextFree; // while the entry is unused: the next unused one
     };
     struct Header {

@@ -45,8 +45,8 @@ inline void SetMaterialColor(MaterialState& m, TColorRGBA color)
 {
     m.color = color;
     if (m.hasPlainColor) {
-        const float rgba[4] = {kUnitBytes.value[color.red], kUnitBytes.value[color.green],
-                               kUnitBytes.value[color.blue], kUnitBytes.value[color.alpha]};
+        const float rgba[4] = {kUnitBytes.value[color.red], kUnitBytes.value[color.green], kUnitBytes.value[color.blue],
+                               kUnitBytes.value[color.alpha]};
         std::memcpy(m.plainColor, rgba, sizeof rgba);
     }
 }
@@ -69,8 +69,14 @@ tsxSHADERINFO ShaderHandle(Shader& s);
 tsxPARAMVALUE ParamHandle(Param& p);
 
 // The bytes of a non-text, non-shader value (as many as its `data` holds).
-inline std::uint8_t* ParamBytes(Param& p) { return p.bytesAt ? p.bytesAt : p.data.data(); }
-inline const std::uint8_t* ParamBytes(const Param& p) { return p.bytesAt ? p.bytesAt : p.data.data(); }
+inline std::uint8_t* ParamBytes(Param& p)
+{
+    return p.bytesAt ? p.bytesAt : p.data.data();
+}
+inline const std::uint8_t* ParamBytes(const Param& p)
+{
+    return p.bytesAt ? p.bytesAt : p.data.data();
+}
 
 // Bytes of a non-text, non-shader value of `type` (tables: their own size).
 std::size_t FixedParamBytes(int type);

@@ -13,7 +13,10 @@ constexpr float kFlatExtent = 1e-6f;
 
 // The geometry's own extent through B (lazily recomputed after a change).
 TVec3f NaturalExtent(Node& n);
-inline TVec3f SizeOf(Node& n) { return n.state->sized ? n.state->size : NaturalExtent(n); }
+inline TVec3f SizeOf(Node& n)
+{
+    return n.state->sized ? n.state->size : NaturalExtent(n);
+}
 TVec3f ScaleFor(Node& n, TVec3f size);
 // Works out a turn noted by RotateAbout, as far as it is still pending.
 void SettleTurn(const Node& n);

@@ -17,8 +17,8 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-constexpr std::size_t kGrain = 64;      // sizes are rounded up to whole cache lines
-constexpr std::size_t kClasses = 16;    // up to 1 KiB; larger objects come from the heap
+constexpr std::size_t kGrain = 64;   // sizes are rounded up to whole cache lines
+constexpr std::size_t kClasses = 16; // up to 1 KiB; larger objects come from the heap
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
 struct FreeBlock {
@@ -55,7 +55,7 @@ bool FromPool(std::size_t bytes)
 
 void NewChunk(SizeClass& c)
 {
-    void* memory = ::operator new(kChunkBytes, std::align_val_t{kGrain});
+    void* memory = ::operator new (kChunkBytes, std::align_val_t{kGrain});
     auto* header = static_cast<ChunkHeader*>(memory);
     header->previous = pools.chunks;
     pools.chunks = header;
@@ -67,7 +67,7 @@ void ReleaseAll() noexcept
 {
     while (ChunkHeader* chunk = pools.chunks) {
         pools.chunks = chunk->previous;
-        ::operator delete(chunk, std::align_val_t{kGrain});
+        ::operator delete (chunk, std::align_val_t{kGrain});
     }
     pools = Pools{};
 }

@@ -151,7 +151,8 @@ Node* CopyObject(Node& source)
         CopyNodeState(*g, from);
         for (tsxMETABALL h : from.primitives.Live(IsLiveObject))
             if (auto* prim = Find<MetaballPrimitive>(h, KindBit(Kind::MetaballPrimitive)))
-                if (MetaballPrimitive* copy = Register(new MetaballPrimitive, Kind::MetaballPrimitive, prim->baseName)) {
+                if (MetaballPrimitive* copy =
+                        Register(new MetaballPrimitive, Kind::MetaballPrimitive, prim->baseName)) {
                     copy->group = g->handle;
                     g->primitives.Add(copy->handle);
                     CopyNodeState(*copy, *prim);

@@ -12,7 +12,10 @@
 namespace tsxhost::internal {
 namespace {
 
-HostBlocks& Blocks() { return TheScene().blocks; }
+HostBlocks& Blocks()
+{
+    return TheScene().blocks;
+}
 
 // A block `p` of at least `bytes` that nobody owns, or that `poly` owns
 // already (a caller handing back what it was given).
@@ -55,8 +58,8 @@ bool CornersValid(const Polyhedron& p, const tsxFACEVX* corners, int n)
     for (int k = 0; k < n; ++k) {
         if (corners[k].vertexIndex < 0 || corners[k].vertexIndex >= p.vertexCount)
             return false;
-        const bool uvOk = p.uvCount > 0 ? corners[k].uvIndex >= 0 && corners[k].uvIndex < p.uvCount
-                                        : corners[k].uvIndex == 0;
+        const bool uvOk =
+            p.uvCount > 0 ? corners[k].uvIndex >= 0 && corners[k].uvIndex < p.uvCount : corners[k].uvIndex == 0;
         if (!uvOk)
             return false;
     }

@@ -181,7 +181,8 @@ MeshDraft SphereDraft(int lon, int lat, float radius)
                                {ring(j + 1, i), uv(j + 1, i)},
                                {ring(j + 1, i + 1), uv(j + 1, i + 1)},
                                {ring(j, i + 1), uv(j, i + 1)}});
-        d.faces.push_back({{ring(lat - 1, i), uv(lat - 1, i)}, {south, uv(lat, i)}, {ring(lat - 1, i + 1), uv(lat - 1, i + 1)}});
+        d.faces.push_back(
+            {{ring(lat - 1, i), uv(lat - 1, i)}, {south, uv(lat, i)}, {ring(lat - 1, i + 1), uv(lat - 1, i + 1)}});
     }
     return d;
 }
@@ -192,7 +193,8 @@ Polyhedron* BuildPlane(int segments, float size)
 {
     if (segments < 1 || segments > kMaxSegments || !(size > 0.0f) || !std::isfinite(size))
         return nullptr;
-    return Realize("Plane", PrimitiveKey{'p', segments, 0, size, 0.0f, 0.0f}, [&] { return PlaneDraft(segments, size); });
+    return Realize("Plane", PrimitiveKey{'p', segments, 0, size, 0.0f, 0.0f},
+                   [&] { return PlaneDraft(segments, size); });
 }
 
 Polyhedron* BuildCube(int segments, TVec3f sides)
@@ -211,7 +213,8 @@ Polyhedron* BuildSphere(int longitudeSegments, int latitudeSegments, float radiu
     const int lon = longitudeSegments, lat = latitudeSegments;
     if (lon < 3 || lat < 2 || lon > kMaxSegments || lat > kMaxSegments || !(radius > 0.0f) || !std::isfinite(radius))
         return nullptr;
-    return Realize("Sphere", PrimitiveKey{'s', lon, lat, radius, 0.0f, 0.0f}, [&] { return SphereDraft(lon, lat, radius); });
+    return Realize("Sphere", PrimitiveKey{'s', lon, lat, radius, 0.0f, 0.0f},
+                   [&] { return SphereDraft(lon, lat, radius); });
 }
 
 } // namespace tsxhost::internal

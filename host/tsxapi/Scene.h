@@ -12,8 +12,8 @@
 #include "KeyStore.h"
 #include "SceneTypes.h"
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +35,7 @@ struct alignas(64) Scene {
     std::uint64_t countBase = kNoFault;
     HandleTable handles;
     HostBlocks blocks;
-    HandleList objects;   // polyhedra, groups, primitives
+    HandleList objects; // polyhedra, groups, primitives
     HandleList materials;
     GeometryInterner geometries;
 
@@ -92,7 +92,10 @@ struct alignas(64) Scene {
 // Made when the library loads, freed when it unloads. Reached directly, so
 // that every C call finds it without a call of its own.
 extern Scene theScene;
-inline Scene& TheScene() { return theScene; }
+inline Scene& TheScene()
+{
+    return theScene;
+}
 
 std::uint64_t CallsSoFar();
 // Plans the fault for the `n`-th call from now; 0 plans none.
@@ -124,11 +127,26 @@ T* Find(tsxHANDLE h, std::uint32_t kinds)
 {
     return static_cast<T*>(theScene.handles.Lookup(h, kinds));
 }
-inline Node* FindNode(tsxHANDLE h) { return Find<Node>(h, kNodeKinds); }
-inline Polyhedron* FindPolyhedron(tsxHANDLE h) { return Find<Polyhedron>(h, KindBit(Kind::Polyhedron)); }
-inline Material* FindMaterial(tsxHANDLE h) { return Find<Material>(h, KindBit(Kind::Material)); }
-inline Shader* FindShader(tsxHANDLE h) { return Find<Shader>(h, KindBit(Kind::ShaderInfo)); }
-inline Param* FindParam(tsxHANDLE h) { return Find<Param>(h, KindBit(Kind::ParamValue)); }
+inline Node* FindNode(tsxHANDLE h)
+{
+    return Find<Node>(h, kNodeKinds);
+}
+inline Polyhedron* FindPolyhedron(tsxHANDLE h)
+{
+    return Find<Polyhedron>(h, KindBit(Kind::Polyhedron));
+}
+inline Material* FindMaterial(tsxHANDLE h)
+{
+    return Find<Material>(h, KindBit(Kind::Material));
+}
+inline Shader* FindShader(tsxHANDLE h)
+{
+    return Find<Shader>(h, KindBit(Kind::ShaderInfo));
+}
+inline Param* FindParam(tsxHANDLE h)
+{
+    return Find<Param>(h, KindBit(Kind::ParamValue));
+}
 // The per-frame calls work on the slot's state alone.
 inline NodeState* FindNodeState(tsxHANDLE h, std::uint32_t kinds = kNodeKinds)
 {
@@ -141,8 +159,14 @@ inline MaterialState* FindMaterialState(tsxHANDLE h)
     return s ? &s->material : nullptr;
 }
 
-inline bool IsLiveObject(tsxHANDLE h) { return FindSlot(h, kNodeKinds) != nullptr; }
-inline bool IsLiveMaterial(tsxHANDLE h) { return FindSlot(h, KindBit(Kind::Material)) != nullptr; }
+inline bool IsLiveObject(tsxHANDLE h)
+{
+    return FindSlot(h, kNodeKinds) != nullptr;
+}
+inline bool IsLiveMaterial(tsxHANDLE h)
+{
+    return FindSlot(h, KindBit(Kind::Material)) != nullptr;
+}
 // "Cube.1", "Cube.2", ...: numbered per base name.
 ObjectName NextName(const std::string& base);
 std::string NameText(const std::string& base, const ObjectName& name);

@@ -116,14 +116,14 @@ struct Node {
     // handle's slot where the per-frame calls find them.
     NodeState* state = nullptr;
     bool inScene = false;
-    bool extentDirty = true;            // `extent` is to be recomputed
+    bool extentDirty = true; // `extent` is to be recomputed
     // A turn and what it works out to, side by side in the object's first
     // lines, which the per-frame turn and key are all that read.
     PendingTurn pendingTurn{};
-    Affine turnedOrientation{};         // the rotation after a turn, while kTurnOrientation
-    MaterialList materials;             // owned; the first is also state->firstMaterial
-    Affine base = Identity();           // vertex space to the node's unscaled local frame
-    TVec3f extent{};                    // the geometry's own extent through `base`
+    Affine turnedOrientation{}; // the rotation after a turn, while kTurnOrientation
+    MaterialList materials;     // owned; the first is also state->firstMaterial
+    Affine base = Identity();   // vertex space to the node's unscaled local frame
+    TVec3f extent{};            // the geometry's own extent through `base`
     // The matrix of the Euler angles `rotationOf` and the normalised axis of
     // `axisOf`, kept for the next turn: a particle turns about one axis all
     // its life, and one whose rotation stays needs its matrix made once.
@@ -132,7 +132,7 @@ struct Node {
     bool rotationMatrixKept = false;
     TVec3f axisOf{};
     UnitAxis unitAxis{0.0, 0.0, 0.0, true};
-    std::string baseName;               // copies are named after it
+    std::string baseName; // copies are named after it
     ObjectName name;
 };
 
@@ -180,8 +180,8 @@ struct SharedMesh {
     std::vector<tsxUV> uvs;
     std::vector<tsxFACE> records;
     std::vector<tsxFACEVX> corners;
-    std::vector<FaceSlot> faces; // into records and corners
-    PrimitiveKey cacheKey{};     // where the scene's cache of shared meshes has it
+    std::vector<FaceSlot> faces;   // into records and corners
+    PrimitiveKey cacheKey{};       // where the scene's cache of shared meshes has it
     std::uint64_t geometryKey = 0; // of a user with the identity base transform, once asked for
 };
 

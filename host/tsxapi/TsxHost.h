@@ -65,9 +65,9 @@ struct MaterialKey {
 
 // A polyhedron's faces in world coordinates, ready to draw or export.
 struct WorldMesh {
-    std::vector<TVec3f> positions;          // world coordinates
-    std::vector<std::vector<int>> faces;    // corner indices into positions
-    std::vector<int> faceMaterials;         // per face: index into the object's materials
+    std::vector<TVec3f> positions;       // world coordinates
+    std::vector<std::vector<int>> faces; // corner indices into positions
+    std::vector<int> faceMaterials;      // per face: index into the object's materials
 };
 
 // One parameter of a shader as the tests and the material editor see it.
@@ -101,7 +101,7 @@ std::vector<tsxHANDLE> Objects(); // live polyhedra, metaball groups and primiti
 std::size_t ObjectCount();        // the same count, without building the list
 Kind KindOf(tsxHANDLE h);
 bool IsLive(tsxHANDLE h);
-bool InScene(tsxHANDLE h); // added with tsxSceneAddObject (primitives: their group is)
+bool InScene(tsxHANDLE h);   // added with tsxSceneAddObject (primitives: their group is)
 bool IsVisible(tsxHANDLE h); // a primitive: it and its group
 std::string Name(tsxHANDLE h);
 void SetName(tsxHANDLE h, const std::string& name);
@@ -115,7 +115,7 @@ WorldMesh LocalMeshOf(tsxHANDLE h);
 // The per-axis scale that gives the node's local geometry the extent `size`
 // (1 along an axis where the geometry has no extent).
 TVec3f ScaleForSize(tsxHANDLE h, TVec3f size);
-float PrimitiveRadius(tsxHANDLE primitive);   // metaball primitive: world radius
+float PrimitiveRadius(tsxHANDLE primitive); // metaball primitive: world radius
 tsxMETABALL GroupOf(tsxHANDLE primitive);
 std::vector<tsxHANDLE> PrimitivesOf(tsxMETABALL group);
 // The material of a group's merged surface (a group has one of its own from
@@ -166,15 +166,15 @@ std::vector<KeyedPlacement> KeyedPlacements(tsxHANDLE node);
 std::vector<TurnKey> TurnKeys(tsxHANDLE node, TurnsOf which = TurnsOf::EveryKey);
 std::vector<VisibilityKey> VisibilityKeys(tsxHANDLE node);
 std::vector<MaterialKey> MaterialKeys(tsxMATERIAL m);
-std::size_t KeyCount();  // all keys of all kinds
-int LastKeyFrame();      // -1 when there are no keys
+std::size_t KeyCount(); // all keys of all kinds
+int LastKeyFrame();     // -1 when there are no keys
 // Playback: puts every keyed node and material in the state its keys give
 // at `frame` (the last key at or before it), as the timeline shows it.
 void ApplyKeysAt(int frame);
 
 // ---- bookkeeping for tests and benchmarks ----
-std::uint64_t CallCount();          // host calls made through the C interface so far
-std::size_t HostMemoryBytes();      // bytes held by the scene (geometry, keys, host blocks)
+std::uint64_t CallCount();     // host calls made through the C interface so far
+std::size_t HostMemoryBytes(); // bytes held by the scene (geometry, keys, host blocks)
 // Fault injection: the `n`-th C call from now (1 = the next one) fails as a
 // refused call does (returns 0 / does nothing). 0 switches the injector off.
 void FailAtCall(std::uint64_t n);
