@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +23,13 @@ bool EndsInPng(const std::string& path)
     return end == ".png";
 }
 
+// Qt's PNG writer maps a quality of 0 to 100 onto zlib's levels 9 to 0;
+// 80 is level 1, and -1 leaves zlib's own default.
+int PngQuality(PngEffort effort)
+{
+    return effort == PngEffort::Fastest ? 80 : -1;
+}
+
 } // namespace
 
 bool CheckPicturePath(const std::string& path, const std::string& what, std::string& error)
@@ -34,12 +42,14 @@ bool CheckPicturePath(const std::string& path, const std::string& what, std::str
     return edexport::ResolveOutputPath(path, out, error, true);
 }
 
-bool PictureFile::Write(const QImage& picture, const std::string& path, std::string& error)
+bool PictureFile::Write(const QImage& picture, const std::string& path, std::string& error, PngEffort effort)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (picture.isNull() || !picture.save(&buffer, "PNG")) {
+    QImageWriter writer(&buffer, "PNG");
+    writer.setQuality(PngQuality(effort));
+    if (picture.isNull() || !writer.write(picture)) {
         error = "cannot encode the picture as PNG for " + edexport::QuotedPath(path);
         return false;
     }
@@ -57,10 +67,10 @@ bool PictureFile::PutInPlace(std::string& error)
     return file_.PutInPlace(error);
 }
 
-bool WritePngFile(const QImage& picture, const std::string& path, std::string& error)
+bool WritePngFile(const QImage& picture, const std::string& path, std::string& error, PngEffort effort)
 {
     PictureFile file;
-    if (!file.Write(picture, path, error))
+    if (!file.Write(picture, path, error, effort))
         return false;
     edexport::BeginCommit();
     const bool placed = file.PutInPlace(error);
