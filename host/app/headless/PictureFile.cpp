@@ -1,11 +1,11 @@
 #include "PictureFile.h"
 
+#include "FastPng.h"
 #include "QuotedPath.h"
 #include "StopSignals.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QImageWriter>
 
 #include <algorithm>
 #include <cctype>
@@ -23,11 +23,13 @@ bool EndsInPng(const std::string& path)
     return end == ".png";
 }
 
-// Qt's PNG writer maps a quality of 0 to 100 onto zlib's levels 9 to 0;
-// 80 is level 1, and -1 leaves zlib's own default.
-int PngQuality(PngEffort effort)
+bool EncodePng(const QImage& picture, PngEffort effort, QByteArray& png)
 {
-    return effort == PngEffort::Fastest ? 80 : -1;
+    if (effort == PngEffort::Fastest)
+        return EncodeFastPng(picture, png);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    return picture.save(&buffer, "PNG");
 }
 
 } // namespace
@@ -45,11 +47,7 @@ bool CheckPicturePath(const std::string& path, const std::string& what, std::str
 bool PictureFile::Write(const QImage& picture, const std::string& path, std::string& error, PngEffort effort)
 {
     QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "PNG");
-    writer.setQuality(PngQuality(effort));
-    if (picture.isNull() || !writer.write(picture)) {
+    if (picture.isNull() || !EncodePng(picture, effort, png)) {
         error = "cannot encode the picture as PNG for " + edexport::QuotedPath(path);
         return false;
     }

@@ -16,9 +16,9 @@
 
 namespace edhost {
 
-// How hard the PNG encoder squeezes: the smallest file, or zlib's fastest
-// level (a third larger, written in three quarters of the time) for a
-// picture that holds up a command's end.
+// How the PNG is encoded: Qt's writer, for the smallest file, or FastPng
+// (a few percent larger, written in a fifth of the time) for a picture
+// that holds up a command's end.
 enum class PngEffort { Smallest, Fastest };
 
 // Whether `path` can take a PNG picture: it ends in .png and the export's

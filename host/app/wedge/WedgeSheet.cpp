@@ -143,7 +143,7 @@ bool WedgeSheet::Write(std::string& error)
     }
     cells_.clear();
     // Written once the last variant has ended, when nothing else is left
-    // to do: the faster zlib level shortens the wedge's tail.
+    // to do: the faster encoder shortens the wedge's tail.
     const bool written = WriteContactSheet(cells, Layout(plan_), SheetPath(dir_), error, PngEffort::Fastest);
     gui_.reset();
     return written;
