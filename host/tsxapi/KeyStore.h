@@ -86,6 +86,29 @@ public:
             visit(static_cast<const Key&>(At(at).key));
     }
 
+    // Calls `visit(i, j, key)` with the j-th key of owners[i] in frame
+    // order, the j-th keys of all owners before any (j+1)-th: owners keyed
+    // frame after frame side by side have those keys side by side in the
+    // arena, so a sweep goes along it rather than across it once per owner.
+    template <class IsLive, class Visit>
+    void ForEachSideBySide(const tsxHANDLE* owners, std::size_t count, IsLive isLive, Visit visit)
+    {
+        EnsureIndex(isLive);
+        std::vector<const std::vector<std::uint32_t>*> lists(count, nullptr);
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            IndexOf(owners[i]); // may grow the index: no entry is held yet
+        for (std::size_t i = 0; i < count; ++i)
+            if (CursorOf(owners[i])) {
+                lists[i] = &IndexOf(owners[i]);
+                longest = std::max(longest, lists[i]->size());
+            }
+        for (std::size_t j = 0; j < longest; ++j)
+            for (std::size_t i = 0; i < count; ++i)
+                if (lists[i] && j < lists[i]->size())
+                    visit(i, j, static_cast<const Key&>(At((*lists[i])[j]).key));
+    }
+
     // The last key at or before `frame`; null when the first key is later.
     template <class IsLive>
     const Key* KeyAt(tsxHANDLE owner, int frame, IsLive isLive)
