@@ -19,9 +19,7 @@ bool InOrder(const int* frames, std::size_t count)
 
 } // namespace
 
-KeyBlocks::KeyBlocks(std::vector<tsxHANDLE> order, tsxhost::TurnsOf which) : order_(std::move(order)), which_(which)
-{
-}
+KeyBlocks::KeyBlocks(std::vector<tsxHANDLE> order, tsxhost::TurnsOf which) : order_(std::move(order)), which_(which) {}
 
 void KeyBlocks::ReadNextBlock()
 {
@@ -40,12 +38,8 @@ bool KeyBlocks::Next(tsxHANDLE node, NodeKeys& keys)
     const std::size_t from = columns_.starts[inBlock], to = columns_.starts[inBlock + 1];
     if (!InOrder(columns_.frames.data() + from, to - from))
         return false;
-    keys = {columns_.frames.data() + from,
-            columns_.locations.data() + from,
-            columns_.turns.data() + from,
-            columns_.sizes.data() + from,
-            columns_.turning.data() + from,
-            to - from};
+    keys = {columns_.frames.data() + from, columns_.locations.data() + from, columns_.turns.data() + from,
+            columns_.sizes.data() + from,  columns_.turning.data() + from,   to - from};
     return true;
 }
 

@@ -35,7 +35,7 @@ public:
     // What `keys` points to holds until the next call.
     bool Next(tsxHANDLE node, NodeKeys& keys);
 
-    static constexpr std::size_t kBlockNodes = 64;
+    static constexpr std::size_t kBlockNodes = 16;
 
 private:
     void ReadNextBlock();

@@ -105,8 +105,15 @@ public:
             }
         for (std::size_t j = 0; j < longest; ++j)
             for (std::size_t i = 0; i < count; ++i)
-                if (lists[i] && j < lists[i]->size())
+                if (lists[i] && j < lists[i]->size()) {
+                    // The owner's next key, a row of keys ahead of the sweep.
+                    if (j + 1 < lists[i]->size()) {
+                        const char* next = reinterpret_cast<const char*>(&At((*lists[i])[j + 1]));
+                        __builtin_prefetch(next);
+                        __builtin_prefetch(next + sizeof(Entry) - 1);
+                    }
                     visit(i, j, static_cast<const Key&>(At((*lists[i])[j]).key));
+                }
     }
 
     // The last key at or before `frame`; null when the first key is later.
@@ -320,16 +327,24 @@ private:
         index_.resize(cursors_.size());
         for (std::size_t i = 0; i < cursors_.size(); ++i)
             index_[i].reserve(cursors_[i].count);
+        // Keys written for an earlier frame sit behind later ones: an owner
+        // with such a key is told while its keys are at hand, rather than by
+        // reading them all again through the index.
+        std::vector<int> lastFrame(cursors_.size(), INT_MIN);
+        std::vector<std::uint8_t> unsorted(cursors_.size(), 0);
         for (std::size_t at = 0; at < size_; ++at) {
             const Entry& e = At(std::uint32_t(at));
-            if (Counts(e.owner, isLive))
-                index_[CursorIndex(e.owner)].push_back(std::uint32_t(at));
+            if (!Counts(e.owner, isLive))
+                continue;
+            const std::size_t i = CursorIndex(e.owner);
+            unsorted[i] |= e.key.frame < lastFrame[i] ? 1 : 0;
+            lastFrame[i] = e.key.frame;
+            index_[i].push_back(std::uint32_t(at));
         }
-        // Keys written for an earlier frame sit behind later ones.
         auto byFrame = [this](std::uint32_t a, std::uint32_t b) { return At(a).key.frame < At(b).key.frame; };
-        for (auto& index : index_)
-            if (!std::is_sorted(index.begin(), index.end(), byFrame))
-                std::sort(index.begin(), index.end(), byFrame);
+        for (std::size_t i = 0; i < index_.size(); ++i)
+            if (unsorted[i])
+                std::sort(index_[i].begin(), index_[i].end(), byFrame);
         indexed_ = true;
     }
 

@@ -43,8 +43,7 @@ void Finish(PlacementColumns& out, Deferred& deferred)
 
 } // namespace
 
-TSXAPI_EXPORT void SplitPlacementKeys(const tsxHANDLE* nodes, std::size_t count, PlacementColumns& out,
-                                      TurnsOf which)
+TSXAPI_EXPORT void SplitPlacementKeys(const tsxHANDLE* nodes, std::size_t count, PlacementColumns& out, TurnsOf which)
 {
     KeyStore<PlacementRecord>& store = TheScene().placementKeys;
     std::vector<tsxHANDLE> owners(count, 0); // 0 owns no keys
