@@ -90,6 +90,9 @@ public:
     // order, the j-th keys of all owners before any (j+1)-th: owners keyed
     // frame after frame side by side have those keys side by side in the
     // arena, so a sweep goes along it rather than across it once per owner.
+    // How far ahead of the sweep keys are fetched, in rows (a row: the j-th
+    // key of every owner): one row of a few owners is too short a wait.
+    static constexpr std::size_t kRowsAhead = 2;
     template <class IsLive, class Visit>
     void ForEachSideBySide(const tsxHANDLE* owners, std::size_t count, IsLive isLive, Visit visit)
     {
@@ -106,9 +109,9 @@ public:
         for (std::size_t j = 0; j < longest; ++j)
             for (std::size_t i = 0; i < count; ++i)
                 if (lists[i] && j < lists[i]->size()) {
-                    // The owner's next key, a row of keys ahead of the sweep.
-                    if (j + 1 < lists[i]->size()) {
-                        const char* next = reinterpret_cast<const char*>(&At((*lists[i])[j + 1]));
+                    // The owner's key a few rows of keys ahead of the sweep.
+                    if (j + kRowsAhead < lists[i]->size()) {
+                        const char* next = reinterpret_cast<const char*>(&At((*lists[i])[j + kRowsAhead]));
                         __builtin_prefetch(next);
                         __builtin_prefetch(next + sizeof(Entry) - 1);
                     }
