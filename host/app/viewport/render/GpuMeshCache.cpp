@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -23,10 +24,53 @@ void CornerTexels(const TriangleMesh& mesh, std::uint32_t first, std::uint32_t c
     }
 }
 
+// The mesh's vertices as RGBA32F texels, position then normal.
+void VertexTexels(const TriangleMesh& mesh, void* into)
+{
+    auto* at = static_cast<std::array<float, 4>*>(into);
+    for (const MeshVertex& v : mesh.vertices) {
+        *at++ = {v.position.x, v.position.y, v.position.z, 0.0f};
+        *at++ = {v.normal.x, v.normal.y, v.normal.z, 0.0f};
+    }
+}
+
+// Writes `bytes` through `fill` straight into the storage of the buffer bound
+// at `target`, which grows only when too small, and then by a quarter more:
+// a surface changing size from frame to frame keeps its storage, and no
+// pages are cleared and faulted in afresh each frame. A buffer that cannot
+// be mapped is filled from `staging`.
+template <class Fill>
+void WriteBuffer(GLenum target, std::size_t& capacity, std::size_t bytes, std::vector<std::byte>& staging, Fill fill)
+{
+    if (bytes > capacity) {
+        capacity = bytes + bytes / 4;
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (void* to = glMapBufferRange(target, 0, static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT)) {
+        fill(to);
+        if (glUnmapBuffer(target) == GL_TRUE)
+            return;
+    }
+    staging.resize(bytes);
+    fill(staging.data());
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), staging.data());
+}
+
+void FreePage(CornerPage& page)
+{
+    glDeleteTextures(1, &page.texture);
+    glDeleteBuffers(1, &page.buffer);
+    if (page.elements != 0)
+        glDeleteBuffers(1, &page.elements);
+    page = {};
+}
+
 } // namespace
 
 void GpuMeshCache::SetTexelLimit(std::int64_t maxTexels)
 {
+    maxTexels_ = maxTexels;
     const std::int64_t corners = std::max<std::int64_t>(maxTexels / kTexelsPerCorner, 3);
     cornersPerPage_ = static_cast<std::uint32_t>(std::min<std::int64_t>(corners - corners % 3, 3 * (1 << 24)));
 }
@@ -34,12 +78,15 @@ void GpuMeshCache::SetTexelLimit(std::int64_t maxTexels)
 // Pages of `reuse` keep their buffer and texture and take the new data.
 std::vector<CornerPage> GpuMeshCache::Upload(const TriangleMesh& mesh, std::vector<CornerPage> reuse)
 {
+    if (mesh.smooth && !mesh.indices.empty() &&
+        static_cast<std::int64_t>(mesh.vertices.size()) * kTexelsPerCorner <= maxTexels_)
+        return {UploadIndexed(mesh, reuse)};
     std::vector<CornerPage> pages;
     const auto total = static_cast<std::uint32_t>(mesh.indices.size());
     for (std::uint32_t first = 0; first < total; first += cornersPerPage_) {
         CornerPage page;
         const std::size_t index = pages.size();
-        if (index < reuse.size()) {
+        if (index < reuse.size() && !reuse[index].Indexed()) {
             page = reuse[index];
             reuse[index] = {};
         }
@@ -66,6 +113,46 @@ std::vector<CornerPage> GpuMeshCache::Upload(const TriangleMesh& mesh, std::vect
     return pages;
 }
 
+// The first page of `reuse`, if any, keeps its buffers, and the rest are
+// freed. Vertices go in through GL_TEXTURE_BUFFER and indices through
+// GL_COPY_WRITE_BUFFER: an element buffer binds to a vertex array, and the
+// draw binds it there.
+CornerPage GpuMeshCache::UploadIndexed(const TriangleMesh& mesh, std::vector<CornerPage>& reuse)
+{
+    CornerPage page;
+    if (!reuse.empty() && reuse.front().Indexed()) {
+        page = reuse.front();
+        reuse.front() = {};
+    }
+    for (CornerPage& other : reuse)
+        if (other.buffer != 0)
+            FreePage(other);
+    reuse.clear();
+    page.firstCorner = 0;
+    page.cornerCount = static_cast<std::uint32_t>(mesh.indices.size());
+    page.vertexCount = static_cast<std::uint32_t>(mesh.vertices.size());
+    const bool fresh = page.buffer == 0;
+    if (fresh) {
+        glGenBuffers(1, &page.buffer);
+        glGenBuffers(1, &page.elements);
+    }
+    glBindBuffer(GL_TEXTURE_BUFFER, page.buffer);
+    WriteBuffer(GL_TEXTURE_BUFFER, page.texelBytes, mesh.vertices.size() * kTexelsPerCorner * sizeof(texels_[0]),
+                staging_, [&](void* to) { VertexTexels(mesh, to); });
+    if (fresh) {
+        glGenTextures(1, &page.texture);
+        glBindTexture(GL_TEXTURE_BUFFER, page.texture);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, page.buffer);
+    }
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, page.elements);
+    const std::size_t indexBytes = mesh.indices.size() * sizeof(mesh.indices[0]);
+    WriteBuffer(GL_COPY_WRITE_BUFFER, page.elementBytes, indexBytes, staging_,
+                [&](void* to) { std::memcpy(to, mesh.indices.data(), indexBytes); });
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return page;
+}
+
 const std::vector<CornerPage>& GpuMeshCache::PagesOf(const TriangleMesh& mesh)
 {
     auto found = entries_.find(mesh.id);
@@ -82,10 +169,8 @@ const std::vector<CornerPage>& GpuMeshCache::PagesOf(const TriangleMesh& mesh)
 
 void GpuMeshCache::Free(std::vector<CornerPage>& pages)
 {
-    for (CornerPage& page : pages) {
-        glDeleteTextures(1, &page.texture);
-        glDeleteBuffers(1, &page.buffer);
-    }
+    for (CornerPage& page : pages)
+        FreePage(page);
     pages.clear();
 }
 

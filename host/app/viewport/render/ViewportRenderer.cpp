@@ -112,6 +112,8 @@ struct ViewportRenderer::State {
     void DrawBatches(const std::vector<Batch>& batches, std::size_t& firstInstance, FrameStats& stats);
     void DrawBatch(const Batch& batch, std::size_t firstInstance, FrameStats& stats);
     void DrawEveryTriangle(const InstancePages::Piece& piece, std::size_t corners, FrameStats& stats);
+    void DrawIndexed(const Batch& batch, std::size_t firstInstance, const CornerPage& page, std::uint32_t from,
+                     std::uint32_t to, FrameStats& stats);
     void DrawFrontTriangles(const Batch& batch, std::size_t batchOffset, const InstancePages::Piece& piece,
                             std::uint32_t from, std::uint32_t to, FrameStats& stats);
     void DrawPicked(FrameStats& stats);
@@ -229,6 +231,10 @@ void ViewportRenderer::State::DrawBatch(const Batch& batch, std::size_t firstIns
         if (from >= to)
             continue;
         BindBufferTexture(kCornerUnit, page.texture);
+        if (page.Indexed()) {
+            DrawIndexed(batch, firstInstance, page, from, to, stats);
+            continue;
+        }
         glUniform1i(meshProgram.cornerBase, static_cast<GLint>(from - page.firstCorner));
         glUniform1i(meshProgram.corners, static_cast<GLint>(to - from));
         std::size_t batchOffset = 0;
@@ -242,6 +248,28 @@ void ViewportRenderer::State::DrawBatch(const Batch& batch, std::size_t firstIns
         }
     }
     stats.instances += batch.instances.size();
+}
+
+// Vertex number n of an indexed draw is the index it reads, so with as many
+// corners as vertices the shader takes vertex n of the one instance.
+void ViewportRenderer::State::DrawIndexed(const Batch& batch, std::size_t firstInstance, const CornerPage& page,
+                                          std::uint32_t from, std::uint32_t to, FrameStats& stats)
+{
+    glUniform1i(meshProgram.fromList, 0);
+    glUniform1i(meshProgram.cornerBase, 0);
+    glUniform1i(meshProgram.corners, static_cast<GLint>(std::max<std::uint32_t>(page.vertexCount, 1)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, page.elements);
+    const auto* offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(from) * sizeof(std::uint32_t));
+    for (const InstancePages::Piece& piece : instances.PiecesOf(firstInstance, batch.instances.size())) {
+        BindBufferTexture(kInstanceUnit, piece.texture);
+        for (std::size_t i = 0; i < piece.count; ++i) {
+            glUniform1i(meshProgram.instanceBase, static_cast<GLint>(piece.first + i));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT, offset);
+            ++stats.drawCalls;
+            stats.triangles += (to - from) / 3;
+        }
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void ViewportRenderer::State::DrawEveryTriangle(const InstancePages::Piece& piece, std::size_t corners,

@@ -3,6 +3,7 @@
 #include "DrawableObjects.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -69,14 +70,24 @@ const TriangleMesh& MetaballSurfaces::ForGroup(tsxMETABALL group, std::uint64_t&
     return entry->mesh;
 }
 
+// The same primitives, bit for bit, give the same surface: a view redrawn
+// while the run stands still (the camera turned, a paused preview) keeps
+// the surface and its GPU copy as they are.
 void MetaballSurfaces::Rebuild(tsxMETABALL group, Entry& entry)
 {
+    entry.usedThisFrame = true;
     primitives_.clear();
     Append(primitives_, group);
-    entry.polygoniser.Polygonise(primitives_, edmetaball::Settings{}, entry.surface);
+    const bool same = entry.revised && primitives_.size() == entry.primitives.size() &&
+                      std::memcmp(primitives_.data(), entry.primitives.data(),
+                                  primitives_.size() * sizeof(edmetaball::Primitive)) == 0;
+    if (same)
+        return;
+    std::swap(primitives_, entry.primitives);
+    entry.polygoniser.Polygonise(entry.primitives, edmetaball::Settings{}, entry.surface);
     CopyInto(entry.surface, entry.mesh);
     entry.mesh.revision = nextRevision_++;
-    entry.usedThisFrame = true;
+    entry.revised = true;
 }
 
 void MetaballSurfaces::EndFrame()
