@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -19,16 +20,6 @@ void CornerTexels(const TriangleMesh& mesh, std::uint32_t first, std::uint32_t c
     std::array<float, 4>* at = texels.data();
     for (std::uint32_t i = first; i < first + count; ++i) {
         const MeshVertex& v = mesh.vertices[mesh.indices[i]];
-        *at++ = {v.position.x, v.position.y, v.position.z, 0.0f};
-        *at++ = {v.normal.x, v.normal.y, v.normal.z, 0.0f};
-    }
-}
-
-// The mesh's vertices as RGBA32F texels, position then normal.
-void VertexTexels(const TriangleMesh& mesh, void* into)
-{
-    auto* at = static_cast<std::array<float, 4>*>(into);
-    for (const MeshVertex& v : mesh.vertices) {
         *at++ = {v.position.x, v.position.y, v.position.z, 0.0f};
         *at++ = {v.normal.x, v.normal.y, v.normal.z, 0.0f};
     }
@@ -70,7 +61,6 @@ void FreePage(CornerPage& page)
 
 void GpuMeshCache::SetTexelLimit(std::int64_t maxTexels)
 {
-    maxTexels_ = maxTexels;
     const std::int64_t corners = std::max<std::int64_t>(maxTexels / kTexelsPerCorner, 3);
     cornersPerPage_ = static_cast<std::uint32_t>(std::min<std::int64_t>(corners - corners % 3, 3 * (1 << 24)));
 }
@@ -79,7 +69,7 @@ void GpuMeshCache::SetTexelLimit(std::int64_t maxTexels)
 std::vector<CornerPage> GpuMeshCache::Upload(const TriangleMesh& mesh, std::vector<CornerPage> reuse)
 {
     if (mesh.smooth && !mesh.indices.empty() &&
-        static_cast<std::int64_t>(mesh.vertices.size()) * kTexelsPerCorner <= maxTexels_)
+        mesh.indices.size() <= static_cast<std::size_t>(std::numeric_limits<GLsizei>::max()))
         return {UploadIndexed(mesh, reuse)};
     std::vector<CornerPage> pages;
     const auto total = static_cast<std::uint32_t>(mesh.indices.size());
@@ -114,9 +104,9 @@ std::vector<CornerPage> GpuMeshCache::Upload(const TriangleMesh& mesh, std::vect
 }
 
 // The first page of `reuse`, if any, keeps its buffers, and the rest are
-// freed. Vertices go in through GL_TEXTURE_BUFFER and indices through
-// GL_COPY_WRITE_BUFFER: an element buffer binds to a vertex array, and the
-// draw binds it there.
+// freed. The vertices go up as they are, for the surface program's
+// attributes; the indices through GL_COPY_WRITE_BUFFER, since an element
+// buffer binds to a vertex array, and the draw binds it there.
 CornerPage GpuMeshCache::UploadIndexed(const TriangleMesh& mesh, std::vector<CornerPage>& reuse)
 {
     CornerPage page;
@@ -131,24 +121,20 @@ CornerPage GpuMeshCache::UploadIndexed(const TriangleMesh& mesh, std::vector<Cor
     page.firstCorner = 0;
     page.cornerCount = static_cast<std::uint32_t>(mesh.indices.size());
     page.vertexCount = static_cast<std::uint32_t>(mesh.vertices.size());
-    const bool fresh = page.buffer == 0;
-    if (fresh) {
+    if (page.buffer == 0) {
         glGenBuffers(1, &page.buffer);
         glGenBuffers(1, &page.elements);
     }
-    glBindBuffer(GL_TEXTURE_BUFFER, page.buffer);
-    WriteBuffer(GL_TEXTURE_BUFFER, page.texelBytes, mesh.vertices.size() * kTexelsPerCorner * sizeof(texels_[0]),
-                staging_, [&](void* to) { VertexTexels(mesh, to); });
-    if (fresh) {
-        glGenTextures(1, &page.texture);
-        glBindTexture(GL_TEXTURE_BUFFER, page.texture);
-        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, page.buffer);
-    }
-    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    const auto fill = [](const auto& from) {
+        return [&from](void* to) { std::memcpy(to, from.data(), from.size() * sizeof(from[0])); };
+    };
+    glBindBuffer(GL_ARRAY_BUFFER, page.buffer);
+    WriteBuffer(GL_ARRAY_BUFFER, page.vertexBytes, mesh.vertices.size() * sizeof(MeshVertex), staging_,
+                fill(mesh.vertices));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_COPY_WRITE_BUFFER, page.elements);
-    const std::size_t indexBytes = mesh.indices.size() * sizeof(mesh.indices[0]);
-    WriteBuffer(GL_COPY_WRITE_BUFFER, page.elementBytes, indexBytes, staging_,
-                [&](void* to) { std::memcpy(to, mesh.indices.data(), indexBytes); });
+    WriteBuffer(GL_COPY_WRITE_BUFFER, page.elementBytes, mesh.indices.size() * sizeof(mesh.indices[0]), staging_,
+                fill(mesh.indices));
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     return page;
 }

@@ -21,15 +21,17 @@ void Append(std::vector<edmetaball::Primitive>& into, tsxMETABALL group)
 }
 
 // The surface's vertices carry their own normals: the triangles of one
-// blob share them, and the light changes smoothly over it.
-void CopyInto(const edmetaball::Mesh& surface, TriangleMesh& mesh)
+// blob share them, and the light changes smoothly over it. The indices are
+// handed over, not copied: the two vectors trade storage every frame, and
+// the next polygonisation fills the one the mesh had.
+void MoveInto(edmetaball::Mesh& surface, TriangleMesh& mesh)
 {
     mesh.vertices.resize(surface.vertices.size());
     std::transform(
         surface.vertices.begin(), surface.vertices.end(), mesh.vertices.begin(), [](const edmetaball::Vertex& v) {
             return MeshVertex{{v.position.x, v.position.y, v.position.z}, {v.normal.x, v.normal.y, v.normal.z}};
         });
-    mesh.indices.assign(surface.indices.begin(), surface.indices.end());
+    mesh.indices.swap(surface.indices);
     mesh.groups.clear();
     if (!mesh.indices.empty())
         mesh.groups.push_back(MeshGroup{0, 0, static_cast<std::uint32_t>(mesh.indices.size())});
@@ -85,7 +87,7 @@ void MetaballSurfaces::Rebuild(tsxMETABALL group, Entry& entry)
         return;
     std::swap(primitives_, entry.primitives);
     entry.polygoniser.Polygonise(entry.primitives, edmetaball::Settings{}, entry.surface);
-    CopyInto(entry.surface, entry.mesh);
+    MoveInto(entry.surface, entry.mesh);
     entry.mesh.revision = nextRevision_++;
     entry.revised = true;
 }
