@@ -297,10 +297,11 @@ TEST(WedgeStop, ASignalStopsTheWorkersAndLeavesNoPartialFile)
         wedge.start(QStringLiteral(EMBERDRIFT_HOST), {"wedge", "--vary", "RateKnob=1,2,3", "--jobs", "2", "--realtime",
                                                       "--frames", "600", "-o", QString::fromStdString(dir)});
         ASSERT_TRUE(wedge.waitForStarted());
-        // Both workers have begun their logs, and their records run.
+        // Both workers have begun their logs, and their records run (each
+        // may have opened more of its temporaries by the time we look).
         for (int i = 0; i < 300 && (!fs::exists(dir) || HiddenFiles(dir) < 2); ++i)
             QThread::msleep(20);
-        ASSERT_EQ(HiddenFiles(dir), 2u);
+        ASSERT_GE(HiddenFiles(dir), 2u);
         QThread::msleep(700);
         kill(pid_t(wedge.processId()), c.signal);
         ASSERT_TRUE(wedge.waitForFinished(30000));
