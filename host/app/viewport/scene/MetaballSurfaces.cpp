@@ -81,8 +81,8 @@ void MetaballSurfaces::Rebuild(tsxMETABALL group, Entry& entry)
     primitives_.clear();
     Append(primitives_, group);
     const bool same = entry.revised && primitives_.size() == entry.primitives.size() &&
-                      std::memcmp(primitives_.data(), entry.primitives.data(),
-                                  primitives_.size() * sizeof(edmetaball::Primitive)) == 0;
+                      (primitives_.empty() || std::memcmp(primitives_.data(), entry.primitives.data(),
+                                                          primitives_.size() * sizeof(edmetaball::Primitive)) == 0);
     if (same)
         return;
     std::swap(primitives_, entry.primitives);
