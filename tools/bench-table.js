@@ -52,6 +52,14 @@ const FIGURES = [
     max: 60,
   },
   {
+    what: 'export to .gltf + .bin, time per placement key',
+    size: '10,000 × 300 frames',
+    program: 'bench-export',
+    run: 'BM_ExportRecordingGltf',
+    field: 'ns_per_key',
+    unit: 'ns/key',
+  },
+  {
     what: 'export to .glb, file size per placement key',
     size: '10,000 × 300 frames',
     program: 'bench-export',

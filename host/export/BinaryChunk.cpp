@@ -1,5 +1,6 @@
 #include "BinaryChunk.h"
 
+#include "KeyBlocks.h"
 #include "KeyOrder.h"
 #include "KeyTurn.h"
 #include "SurfaceFrames.h"
@@ -119,17 +120,61 @@ private:
             }
     }
 
+    // The nodes whose keys the buffer holds, in the order it holds them.
+    std::vector<tsxHANDLE> KeyedNodes() const
+    {
+        std::vector<tsxHANDLE> nodes;
+        int last = -1;
+        for (const ViewPlan& view : plan_.views)
+            for (int index : view.accessors) {
+                const AccessorPlan& accessor = plan_.accessors[std::size_t(index)];
+                if (accessor.source != Source::Keys || int(accessor.data) == last)
+                    continue;
+                last = int(accessor.data);
+                nodes.push_back(plan_.nodes[std::size_t(last)].object);
+            }
+        return nodes;
+    }
+
+    // The node's locations and turns, from its block, or put in order first.
+    void TakeKeys(tsxHANDLE object)
+    {
+        NodeKeys keys;
+        if (!blocks_.Next(object, keys)) {
+            ReadSingle(object);
+            return;
+        }
+        locations_ = keys.locations;
+        hostTurns_ = keys.turns;
+        keyCount_ = keys.count;
+    }
+
+    // The rare node whose keys must be put in order (or the unexpected one).
+    void ReadSingle(tsxHANDLE object)
+    {
+        std::vector<tsxhost::TurnKey> keys = tsxhost::TurnKeys(object);
+        NormaliseKeys(keys);
+        singleLocations_.resize(keys.size());
+        singleTurns_.resize(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            singleLocations_[i] = keys[i].location;
+            std::copy_n(keys[i].turn, 4, singleTurns_[i].begin());
+        }
+        locations_ = singleLocations_.data();
+        hostTurns_ = singleTurns_.data();
+        keyCount_ = keys.size();
+    }
+
     bool WriteKeyed(const AccessorPlan& accessor, std::string& error)
     {
         const int node = int(accessor.data);
         if (node != keysOf_) {
-            keys_ = tsxhost::TurnKeys(plan_.nodes[std::size_t(node)].object);
-            NormaliseKeys(keys_);
+            TakeKeys(plan_.nodes[std::size_t(node)].object);
             keysOf_ = node;
-            done_ += keys_.size();
-            Report(keys_.size());
+            done_ += keyCount_;
+            Report(keyCount_);
         }
-        if (keys_.size() != accessor.count) {
+        if (keyCount_ != accessor.count) {
             error = "the scene's keys changed while they were exported";
             return false;
         }
@@ -145,11 +190,11 @@ private:
 
     void WriteTranslations()
     {
-        for (std::size_t from = 0; from < keys_.size(); from += kBatch) {
-            const std::size_t to = std::min(keys_.size(), from + kBatch);
+        for (std::size_t from = 0; from < keyCount_; from += kBatch) {
+            const std::size_t to = std::min(keyCount_, from + kBatch);
             std::uint8_t* at = sink_.Room((to - from) * 12);
             for (std::size_t i = from; i < to; ++i, at += 12) {
-                const Float3 t = ToGltfPoint(keys_[i].location);
+                const Float3 t = ToGltfPoint(locations_[i]);
                 std::memcpy(at, t.data(), 12);
             }
         }
@@ -157,8 +202,8 @@ private:
 
     void WriteRotations()
     {
-        turns_.resize(keys_.size());
-        KeyTurns(keys_.data(), keys_.size(), turns_.data());
+        turns_.resize(keyCount_);
+        KeyTurns(hostTurns_, keyCount_, turns_.data());
         // q and -q are the same turn; neighbours on one side of the sphere
         // make the interpolation take the short way round.
         for (std::size_t i = 1; i < turns_.size(); ++i) {
@@ -180,7 +225,12 @@ private:
     const std::uint64_t step_;
     std::uint64_t done_ = 0;
     int keysOf_ = -1;
-    std::vector<tsxhost::TurnKey> keys_;
+    KeyBlocks blocks_{KeyedNodes(), tsxhost::TurnsOf::EveryKey};
+    std::vector<TVec3f> singleLocations_;
+    std::vector<std::array<float, 4>> singleTurns_;
+    const TVec3f* locations_ = nullptr; // the present node's keys
+    const std::array<float, 4>* hostTurns_ = nullptr;
+    std::size_t keyCount_ = 0;
     std::vector<Float4> turns_;
     std::vector<std::int16_t> packed_;
     std::optional<SurfaceFrames> frames_;

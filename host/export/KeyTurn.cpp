@@ -13,6 +13,14 @@ void KeyTurns(const tsxhost::TurnKey* keys, std::size_t count, Float4* turns)
     }
 }
 
+void KeyTurns(const std::array<float, 4>* hostTurns, std::size_t count, Float4* turns)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::array<float, 4>& q = hostTurns[i];
+        turns[i] = {q[0], q[2], -q[1], q[3]};
+    }
+}
+
 namespace {
 
 constexpr std::size_t kLanes = 8;

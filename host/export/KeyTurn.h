@@ -20,6 +20,8 @@ namespace edexport {
 
 // turns[i]: the turn of keys[i] in glTF's frame.
 void KeyTurns(const tsxhost::TurnKey* keys, std::size_t count, Float4* turns);
+// The same of turns as the host gives them (x, y, z, w).
+void KeyTurns(const std::array<float, 4>* hostTurns, std::size_t count, Float4* turns);
 
 // A unit quaternion as glTF's normalised signed shorts (c * 32767, rounded),
 // one or `count` of them (packed: 4 * count shorts).

@@ -22,9 +22,22 @@ bool SameTurn(const float (&a)[4], const float (&b)[4])
 // The node's placement keys for the plan: which of them turn, and the first
 // one's turn, as the host gives them. Keys that must be put in order first
 // (rare) are read with every turn and compared once in order.
-std::vector<tsxhost::TurnKey> PlanKeys(tsxHANDLE object)
+std::vector<tsxhost::TurnKey> PlanKeys(tsxHANDLE object, KeyBlocks& blocks)
 {
-    std::vector<tsxhost::TurnKey> keys = tsxhost::TurnKeys(object, tsxhost::TurnsOf::FirstKey);
+    std::vector<tsxhost::TurnKey> keys;
+    if (NodeKeys block; blocks.Next(object, block)) {
+        keys.resize(block.count);
+        for (std::size_t i = 0; i < block.count; ++i) {
+            tsxhost::TurnKey& key = keys[i];
+            key.frame = block.frames[i];
+            key.location = block.locations[i];
+            std::copy(block.turns[i].begin(), block.turns[i].end(), key.turn);
+            key.size = block.sizes[i];
+            key.turns = block.turning[i] != 0;
+        }
+        return keys;
+    }
+    keys = tsxhost::TurnKeys(object, tsxhost::TurnsOf::FirstKey);
     bool inOrder = keys.empty() || keys.front().frame >= 0;
     for (std::size_t i = 1; inOrder && i < keys.size(); ++i)
         inOrder = keys[i - 1].frame < keys[i].frame;
@@ -126,10 +139,10 @@ void PlanVisibility(PlanBuilder& builder, NodePlan& node, const std::vector<tsxh
 
 } // namespace
 
-void PlanNodeAnimation(PlanBuilder& builder, int index, tsxHANDLE object, const NodeScale& scale,
+void PlanNodeAnimation(PlanBuilder& builder, KeyBlocks& blocks, int index, tsxHANDLE object, const NodeScale& scale,
                        const tsxhost::Placement& now, bool visibleNow)
 {
-    const std::vector<tsxhost::TurnKey> placement = PlanKeys(object);
+    const std::vector<tsxhost::TurnKey> placement = PlanKeys(object, blocks);
     std::vector<tsxhost::VisibilityKey> visibility = tsxhost::VisibilityKeys(object);
     NormaliseKeys(visibility);
     NodePlan& node = builder.Plan().nodes[std::size_t(index)];

@@ -15,13 +15,15 @@
 // particle that is never born is a hidden node without channels.
 #pragma once
 
+#include "KeyBlocks.h"
 #include "NodeScale.h"
 #include "PlanBuilder.h"
 #include "TsxHost.h"
 
 namespace edexport {
 
-void PlanNodeAnimation(PlanBuilder& builder, int node, tsxHANDLE object, const NodeScale& scale,
+// `blocks`: the placement keys of the nodes planned, in the order they are.
+void PlanNodeAnimation(PlanBuilder& builder, KeyBlocks& blocks, int node, tsxHANDLE object, const NodeScale& scale,
                        const tsxhost::Placement& now, bool visibleNow);
 
 } // namespace edexport

@@ -48,6 +48,8 @@ public:
         plan.nodes.resize(objects.size());
         if (options_.animation && options_.colours == ColourMode::Bands)
             bands_.emplace(AnimatedColours(objects));
+        if (options_.animation)
+            keys_.emplace(NodesWithKeys(objects), tsxhost::TurnsOf::FirstKey);
         const std::size_t step = std::max<std::size_t>(1, objects.size() / 100);
         const double count = double(objects.size());
         for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -68,6 +70,16 @@ public:
     }
 
 private:
+    // The objects whose placement keys PlanObject reads, in order.
+    static std::vector<tsxHANDLE> NodesWithKeys(const std::vector<tsxHANDLE>& objects)
+    {
+        std::vector<tsxHANDLE> nodes;
+        for (tsxHANDLE object : objects)
+            if (tsxhost::KindOf(object) != tsxhost::Kind::MetaballGroup)
+                nodes.push_back(object);
+        return nodes;
+    }
+
     std::vector<TColorRGBA> AnimatedColours(const std::vector<tsxHANDLE>& objects) const
     {
         std::vector<TColorRGBA> colours;
@@ -90,7 +102,7 @@ private:
         const NodeScale scale = NodeScale::Of(object);
         PlanLook(index, object);
         if (options_.animation) {
-            PlanNodeAnimation(builder_, index, object, scale, placement, visible);
+            PlanNodeAnimation(builder_, *keys_, index, object, scale, placement, visible);
         } else {
             NodePlan& node = plan.nodes[std::size_t(index)];
             node.translation = ToGltfPoint(placement.location);
@@ -141,6 +153,7 @@ private:
     MeshTable meshes_;
     MaterialTable materials_;
     std::optional<ColourBands> bands_;
+    std::optional<KeyBlocks> keys_; // when the animation is exported
     std::vector<NodePlan> children_;
 };
 

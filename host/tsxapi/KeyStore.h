@@ -86,6 +86,39 @@ public:
             visit(static_cast<const Key&>(At(at).key));
     }
 
+    // Calls `visit(i, j, key)` with the j-th key of owners[i] in frame
+    // order, the j-th keys of all owners before any (j+1)-th: owners keyed
+    // frame after frame side by side have those keys side by side in the
+    // arena, so a sweep goes along it rather than across it once per owner.
+    // How far ahead of the sweep keys are fetched, in rows (a row: the j-th
+    // key of every owner): one row of a few owners is too short a wait.
+    static constexpr std::size_t kRowsAhead = 2;
+    template <class IsLive, class Visit>
+    void ForEachSideBySide(const tsxHANDLE* owners, std::size_t count, IsLive isLive, Visit visit)
+    {
+        EnsureIndex(isLive);
+        std::vector<const std::vector<std::uint32_t>*> lists(count, nullptr);
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            IndexOf(owners[i]); // may grow the index: no entry is held yet
+        for (std::size_t i = 0; i < count; ++i)
+            if (CursorOf(owners[i])) {
+                lists[i] = &IndexOf(owners[i]);
+                longest = std::max(longest, lists[i]->size());
+            }
+        for (std::size_t j = 0; j < longest; ++j)
+            for (std::size_t i = 0; i < count; ++i)
+                if (lists[i] && j < lists[i]->size()) {
+                    // The owner's key a few rows of keys ahead of the sweep.
+                    if (j + kRowsAhead < lists[i]->size()) {
+                        const char* next = reinterpret_cast<const char*>(&At((*lists[i])[j + kRowsAhead]));
+                        __builtin_prefetch(next);
+                        __builtin_prefetch(next + sizeof(Entry) - 1);
+                    }
+                    visit(i, j, static_cast<const Key&>(At((*lists[i])[j]).key));
+                }
+    }
+
     // The last key at or before `frame`; null when the first key is later.
     template <class IsLive>
     const Key* KeyAt(tsxHANDLE owner, int frame, IsLive isLive)
@@ -297,16 +330,24 @@ private:
         index_.resize(cursors_.size());
         for (std::size_t i = 0; i < cursors_.size(); ++i)
             index_[i].reserve(cursors_[i].count);
+        // Keys written for an earlier frame sit behind later ones: an owner
+        // with such a key is told while its keys are at hand, rather than by
+        // reading them all again through the index.
+        std::vector<int> lastFrame(cursors_.size(), INT_MIN);
+        std::vector<std::uint8_t> unsorted(cursors_.size(), 0);
         for (std::size_t at = 0; at < size_; ++at) {
             const Entry& e = At(std::uint32_t(at));
-            if (Counts(e.owner, isLive))
-                index_[CursorIndex(e.owner)].push_back(std::uint32_t(at));
+            if (!Counts(e.owner, isLive))
+                continue;
+            const std::size_t i = CursorIndex(e.owner);
+            unsorted[i] |= e.key.frame < lastFrame[i] ? 1 : 0;
+            lastFrame[i] = e.key.frame;
+            index_[i].push_back(std::uint32_t(at));
         }
-        // Keys written for an earlier frame sit behind later ones.
         auto byFrame = [this](std::uint32_t a, std::uint32_t b) { return At(a).key.frame < At(b).key.frame; };
-        for (auto& index : index_)
-            if (!std::is_sorted(index.begin(), index.end(), byFrame))
-                std::sort(index.begin(), index.end(), byFrame);
+        for (std::size_t i = 0; i < index_.size(); ++i)
+            if (unsorted[i])
+                std::sort(index_[i].begin(), index_[i].end(), byFrame);
         indexed_ = true;
     }
 

@@ -5,6 +5,7 @@
 
 #include "TsxApi43.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,19 @@ struct TurnKey {
 // first (the others then hold no turn), for a reader that only asks whether
 // the node turns.
 enum class TurnsOf { EveryKey, FirstKey };
+// The placement keys of several nodes, each node's in frame order, split
+// into what a writer of them takes: node i's keys are [starts[i],
+// starts[i + 1]) of every column, each as the TurnKey of TurnKeys would be.
+// The arrays are the caller's, kept from one call to the next, so that a
+// reader going through many nodes allocates only for the first.
+struct PlacementColumns {
+    std::vector<std::size_t> starts; // one more than the nodes
+    std::vector<int> frames;
+    std::vector<TVec3f> locations;
+    std::vector<std::array<float, 4>> turns;
+    std::vector<TVec3f> sizes;
+    std::vector<std::uint8_t> turning; // TurnKey::turns
+};
 struct VisibilityKey {
     int frame = 0;
     bool visible = false;
@@ -173,6 +187,13 @@ std::vector<KeyedPlacement> KeyedPlacements(tsxHANDLE node);
 // The node's placement keys in frame order with their rotations as quaternions.
 std::vector<TurnKey> TurnKeys(tsxHANDLE node, TurnsOf which = TurnsOf::EveryKey);
 std::vector<VisibilityKey> VisibilityKeys(tsxHANDLE node);
+// The same quaternions as TurnKeys for `count` nodes at once, read in one
+// sweep over the host's key store rather than node by node (nodes keyed
+// side by side, as a recording keys its particles, are read along memory).
+// A handle that is no node has no keys. With TurnsOf::FirstKey only each
+// node's first key has its turn worked out.
+void SplitPlacementKeys(const tsxHANDLE* nodes, std::size_t count, PlacementColumns& out,
+                        TurnsOf which = TurnsOf::EveryKey);
 std::vector<MaterialKey> MaterialKeys(tsxMATERIAL m);
 std::size_t KeyCount(); // all keys of all kinds
 int LastKeyFrame();     // -1 when there are no keys

@@ -35,6 +35,10 @@ function goodReports() {
     ['bench-export', [{ name: 'BM_ExportRecordingGlb', run_name: 'BM_ExportRecordingGlb', run_type: 'iteration',
                         real_time: 150, time_unit: 'ms', file_MB: 66, ns_per_key: 50, bytes_per_key: 22,
                         peak_ratio: 1.05 },
+                      { name: 'BM_ExportRecordingGltf/iterations:1/manual_time',
+                        run_name: 'BM_ExportRecordingGltf/iterations:1/manual_time', run_type: 'iteration',
+                        real_time: 140, time_unit: 'ms', file_MB: 66, ns_per_key: 47, bytes_per_key: 22,
+                        peak_ratio: 1.06 },
                       { name: 'BM_ExportMetaballSurfaces/iterations:1/manual_time',
                         run_name: 'BM_ExportMetaballSurfaces/iterations:1/manual_time', run_type: 'iteration',
                         real_time: 2600, time_unit: 'ms', file_MB: 525 }]],
@@ -75,6 +79,8 @@ test('every figure within its budget is ok', () => {
                          ['export to .glb, time per placement key', '10,000 × 300 frames', '50', 'ns/key', '≤ 60', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'export to .glb, peak memory', '10,000').slice(2), ['1.05', '×', '≤ 1.1', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'metaball preview frame', '800 primitives').slice(2), ['25', 'ms', '≤ 33', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'export to .gltf + .bin, time per placement key', '10,000').slice(2),
+                         ['47', 'ns/key', '—', 'ok']);
   // The file size has no budget.
   assert.deepStrictEqual(rowOf(text, 'exported file size', '10,000').slice(2), ['66', 'MB', '—', 'ok']);
   // Seconds from milliseconds; MiB become MB.
