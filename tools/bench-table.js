@@ -187,6 +187,16 @@ const FIGURES = [
     unit: 'fps',
     min: 30,
   },
+  {
+    what: 'metaball preview frame: surface polygonised, uploaded and drawn',
+    size: '800 primitives (fountain), 800 × 600',
+    program: 'bench-viewport',
+    run: 'BM_ViewportMetaballs/primitives:800',
+    field: 'real_time',
+    scale: 1000,
+    unit: 'ms',
+    max: 33,
+  },
 ];
 
 const SECONDS_PER_UNIT = { ns: 1e-9, us: 1e-6, ms: 1e-3, s: 1 };

@@ -1,7 +1,11 @@
 // Frames per second of the viewport drawing ten thousand cubes headless at
 // 800 x 600, the budget being 30. The scene is gathered from the host every
-// frame, as the preview does, so the figure includes that walk.
+// frame, as the preview does, so the figure includes that walk. And the
+// time of one preview frame of the fountain's 800 metaballs at that size:
+// the group's surface polygonised, uploaded and drawn, as the live
+// preview does it 30 times a second.
 #include "Camera.h"
+#include "FountainCloud.h"
 #include "MeshLibrary.h"
 #include "OffscreenGL.h"
 #include "SceneSnapshot.h"
@@ -39,6 +43,30 @@ void BuildCubeField(int count)
         tsxMaterialSetColor(material, &color);
         tsxPolyhPaint(cube, material);
         tsxMaterialDestroy(material);
+    }
+}
+
+// The fountain's metaballs as one group, at the moment `cloud` gives.
+std::vector<tsxMETABALL> BuildMetaballFountain(const std::vector<edmetaball::Primitive>& cloud)
+{
+    tsxhost::ResetScene();
+    tsxMETABALL group = 0;
+    tsxMetaballCreate(&group);
+    tsxSceneAddObject(group, 0);
+    std::vector<tsxMETABALL> primitives(cloud.size());
+    for (tsxMETABALL& primitive : primitives)
+        tsxMetaballPrimitiveCreate(group, &primitive, 0);
+    return primitives;
+}
+
+void PlaceCloud(const std::vector<tsxMETABALL>& primitives, const std::vector<edmetaball::Primitive>& cloud)
+{
+    for (std::size_t i = 0; i < primitives.size(); ++i) {
+        TVec3f at{cloud[i].centre.x, cloud[i].centre.y, cloud[i].centre.z};
+        const float diameter = 2.0f * cloud[i].radius;
+        TVec3f size{diameter, diameter, diameter};
+        tsxGNodeSetLocation(primitives[i], &at);
+        tsxGNodeSetSize(primitives[i], &size);
     }
 }
 
@@ -88,11 +116,43 @@ void BM_ViewportGather(benchmark::State& state)
 }
 void BM_ViewportCubesWithReadBack(benchmark::State& state) { DrawFrames(state, true); }
 
+// Two moments of the fountain in turn, so every frame's surface differs
+// from the last and goes up to the GPU afresh, its size changing.
+void BM_ViewportMetaballs(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<edmetaball::Primitive> moments[2] = {FountainCloud(count, 1), FountainCloud(count, 2)};
+    const std::vector<tsxMETABALL> primitives = BuildMetaballFountain(moments[0]);
+    PlaceCloud(primitives, moments[0]);
+    OffscreenGL gl(kWidth, kHeight);
+    if (!gl.IsValid()) {
+        state.SkipWithError(gl.Error().c_str());
+        return;
+    }
+    ViewportRenderer renderer;
+    Camera camera;
+    camera.FrameScene(static_cast<float>(kWidth) / kHeight);
+    gl.Draw(renderer, camera);
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        PlaceCloud(primitives, moments[++frame % 2]);
+        if (!gl.Draw(renderer, camera)) {
+            state.SkipWithError(gl.Error().c_str());
+            break;
+        }
+    }
+    state.counters["triangles"] = static_cast<double>(renderer.LastFrame().triangles);
+    if (gl.MakeCurrent())
+        renderer.ReleaseGL();
+    tsxhost::ResetScene();
+}
+
 } // namespace
 
 BENCHMARK(BM_ViewportCubes)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewportGather)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewportCubesWithReadBack)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewportMetaballs)->ArgName("primitives")->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Mesa's software renderer allocates its binning memory afresh each frame,
 // some megabytes in 64 KiB blocks. With the C library's default trim

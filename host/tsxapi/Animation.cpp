@@ -53,10 +53,17 @@ void WriteMaterialKey(HandleTable::Slot& material, int frame)
     TheScene().materialKeys.Write(material.handle, frame, IsLiveMaterial).color = material.material.color;
 }
 
+// The plug-in keys a metaball's flight every frame but no visibility at its
+// birth (its primitive has no material to key there), only hidden at its
+// start and at its death. A metaball primitive placed by a key of this very
+// frame is therefore shown, unless a visibility key of the same frame hides
+// it: the export's surfaces read the keys the same way (SurfaceFrames).
+// Polyhedra go by their visibility keys alone.
 void ApplyNodeKeys(Node& n, int frame)
 {
     Scene& s = TheScene();
-    if (const PlacementRecord* k = s.placementKeys.KeyAt(n.handle, frame, IsLiveObject)) {
+    const PlacementRecord* placed = s.placementKeys.KeyAt(n.handle, frame, IsLiveObject);
+    if (const PlacementRecord* k = placed) {
         n.state->location = k->location;
         if (k->HasEuler()) {
             n.state->rotation = k->Euler();
@@ -68,8 +75,12 @@ void ApplyNodeKeys(Node& n, int frame)
         n.state->size = k->size;
         n.state->sized = true;
     }
-    if (const VisibilityKey* k = s.visibilityKeys.KeyAt(n.handle, frame, IsLiveObject))
-        n.state->visible = k->visible;
+    const VisibilityKey* shown = s.visibilityKeys.KeyAt(n.handle, frame, IsLiveObject);
+    const bool placedHere = placed && placed->frame == frame;
+    if (n.kind == Kind::MetaballPrimitive && placedHere && !(shown && shown->frame == frame))
+        n.state->visible = true;
+    else if (shown)
+        n.state->visible = shown->visible;
 }
 
 void ApplyMaterialKeys(Material& m, int frame)

@@ -103,6 +103,14 @@ struct ShaderSpec {
 std::size_t FixedParamSize(int type);
 
 enum class Refresh { ActiveView, AllViews, Metaballs };
+// Whether a refresh ends a frame of the plug-in's loop: the active view's,
+// or the metaball group's once the loop has made one (it redraws the views
+// then, whatever the family). Hiding and showing objects between frames
+// redraws all views, which ends none.
+inline bool EndsFrame(Refresh kind)
+{
+    return kind != Refresh::AllViews;
+}
 
 // ---- scene lifetime ----
 // Back to a freshly loaded host: no objects, no materials but the active

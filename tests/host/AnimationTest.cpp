@@ -158,6 +158,46 @@ TEST_F(Animation, PlaybackPutsNodesAndMaterialsInTheirKeyedState)
     }
 }
 
+// A run's keys as the plug-in writes them for a particle: hidden at the start
+// (frame 0), its flight placed frame by frame from 3 with no visibility key
+// at its birth, and hidden again at its death (6). Played back, a metaball
+// primitive shows where a placement key of the frame places it and no
+// visibility key of that frame hides it; a polyhedron keeps to its
+// visibility keys.
+TEST_F(Animation, PlaybackShowsAMetaballAtTheFramesItsFlightIsKeyed)
+{
+    tsxMETABALL group = 0, primitive = 0;
+    tsxMetaballCreate(&group);
+    tsxMetaballPrimitiveCreate(group, &primitive, 0);
+    const tsxPOLYHEDRON cube = tsxCreateCube(1, 1, 1, 1);
+    for (tsxHANDLE node : {tsxHANDLE(primitive), tsxHANDLE(cube)}) {
+        for (int frame : {0, 3, 4, 5, 6}) {
+            tsxAnimSetActiveTime(float(frame));
+            TVec3f at{float(frame), 0, 0};
+            tsxGNodeSetLocation(node, &at);
+            tsxSobjSetFrame(node, tsxFRAME_PLACEMENT);
+            if (frame == 0 || frame == 6) {
+                tsxMNodeSetInvisible(node);
+                tsxSobjSetFrame(node, tsxFRAME_VISIBILITY);
+            }
+        }
+    }
+    struct Expect {
+        int frame;
+        bool primitiveShown;
+    };
+    for (const Expect& e : std::vector<Expect>{{0, false}, {2, false}, {3, true}, {5, true}, {6, false}, {9, false}}) {
+        tsxhost::ApplyKeysAt(e.frame);
+        EXPECT_EQ(tsxhost::IsVisible(primitive), e.primitiveShown) << e.frame;
+        EXPECT_FALSE(tsxhost::IsVisible(cube)) << e.frame;
+    }
+    // A shown primitive's own visibility key of the frame still rules.
+    tsxAnimSetActiveTime(4.0f);
+    tsxSobjSetFrame(primitive, tsxFRAME_VISIBILITY);
+    tsxhost::ApplyKeysAt(4);
+    EXPECT_FALSE(tsxhost::IsVisible(primitive));
+}
+
 TEST_F(Animation, DeletingAnObjectDropsItsKeys)
 {
     const tsxPOLYHEDRON p = tsxCreateCube(1, 1, 1, 1);

@@ -46,7 +46,10 @@ function goodReports() {
                      run_type: 'iteration', real_time: 300, time_unit: 'ms', bytes_per_live_particle_frame: 26,
                      peak_rss_MiB: 100 }]],
     ['bench-viewport', [{ name: 'BM_ViewportCubes/10000/real_time', run_name: 'BM_ViewportCubes/10000/real_time',
-                          run_type: 'iteration', real_time: 20, time_unit: 'ms', fps: 45 }]],
+                          run_type: 'iteration', real_time: 20, time_unit: 'ms', fps: 45 },
+                        { name: 'BM_ViewportMetaballs/primitives:800/real_time',
+                          run_name: 'BM_ViewportMetaballs/primitives:800/real_time', run_type: 'iteration',
+                          real_time: 25, time_unit: 'ms', triangles: 429404 }]],
     ['bench-web', [{ name: 'BM_WebPageFirstFrame/iterations:1/manual_time',
                      run_name: 'BM_WebPageFirstFrame/iterations:1/manual_time', run_type: 'iteration',
                      real_time: 1400, time_unit: 'ms', page_MB: 7.9 }]],
@@ -75,6 +78,7 @@ test('every figure within its budget is ok', () => {
   assert.deepStrictEqual(rowOf(text, 'export to .glb, time per placement key', '10,000'),
                          ['export to .glb, time per placement key', '10,000 × 300 frames', '50', 'ns/key', '≤ 60', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'export to .glb, peak memory', '10,000').slice(2), ['1.05', '×', '≤ 1.1', 'ok']);
+  assert.deepStrictEqual(rowOf(text, 'metaball preview frame', '800 primitives').slice(2), ['25', 'ms', '≤ 33', 'ok']);
   assert.deepStrictEqual(rowOf(text, 'export to .gltf + .bin, time per placement key', '10,000').slice(2),
                          ['47', 'ns/key', '—', 'ok']);
   // The file size has no budget.

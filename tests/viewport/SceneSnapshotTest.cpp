@@ -136,6 +136,35 @@ TEST_F(SceneSnapshotTest, AMetaballGroupIsOneSurfaceInTheWorldInItsGroupsColour)
     EXPECT_EQ(Gather().InstanceCount(), 0u);
 }
 
+// A redraw of a scene standing still keeps the surface (and its GPU copy);
+// any change to a primitive since the last gather makes it again.
+TEST_F(SceneSnapshotTest, AMetaballSurfaceIsMadeAgainOnlyWhenItsPrimitivesChange)
+{
+    const tsxMETABALL ball = AddBall({0, 0, 1}, kYellow);
+    const auto surface = [this] { return Gather().opaque.at(0).mesh; };
+    const TriangleMesh* mesh = surface();
+    std::uint64_t revision = mesh->revision;
+    EXPECT_EQ(surface()->revision, revision) << "nothing moved";
+    EXPECT_EQ(surface(), mesh) << "the same mesh, under its id";
+    struct Change {
+        const char* name;
+        TVec3f location;
+        TVec3f size;
+    };
+    for (const Change& c : std::vector<Change>{{"moved a little", {0, 0, 1.001f}, {1, 1, 1}},
+                                               {"back where it was", {0, 0, 1}, {1, 1, 1}},
+                                               {"grown", {0, 0, 1}, {1.5f, 1.5f, 1.5f}}}) {
+        TVec3f location = c.location, size = c.size;
+        tsxGNodeSetLocation(ball, &location);
+        tsxGNodeSetSize(ball, &size);
+        const TriangleMesh* made = surface();
+        EXPECT_NE(made->revision, revision) << c.name;
+        const float radius = c.size.x / 2;
+        EXPECT_NEAR(made->boundsMax.z, c.location.z + radius, 0.02f * radius) << c.name;
+        revision = made->revision;
+    }
+}
+
 TEST_F(SceneSnapshotTest, TranslucentObjectsAreBatchedApartAndSortedBackToFront)
 {
     AddCube(1.0f, {0, 0, 0}, kRed);

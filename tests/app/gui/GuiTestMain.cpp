@@ -26,7 +26,7 @@ public:
     FrameCounter(int frames, const std::function<void(int)>& onFrame) : frames_(frames), onFrame_(onFrame)
     {
         connection_ = QObject::connect(&Host(), &edgui::HostWindow::HostRefreshed, [this](tsxhost::Refresh kind) {
-            if (kind != tsxhost::Refresh::ActiveView || done_ >= frames_)
+            if (!tsxhost::EndsFrame(kind) || done_ >= frames_)
                 return;
             ++done_;
             if (onFrame_)

@@ -1,10 +1,12 @@
 // A recording played back in the timeline: scrubbing to a frame puts each
 // particle where its keys say, and the viewport draws it there.
+#include "ControlSetter.h"
 #include "GuiTestSupport.h"
 
 #include "Timeline.h"
 #include "ViewportColors.h"
 
+#include <QComboBox>
 #include <QSlider>
 #include <QTest>
 
@@ -41,6 +43,55 @@ KeyedParticle VisibleAt(const std::vector<tsxHANDLE>& candidates, int frame)
                 return {h, QVector3D(key.placement.location.x, key.placement.location.y, key.placement.location.z)};
     }
     return {};
+}
+
+// The tool window's family for as long as a case lasts, then the one it had.
+class FamilyForCase {
+public:
+    explicit FamilyForCase(const std::string& family)
+    {
+        QWidget* window = OpenToolWindow();
+        std::string error;
+        auto* combo = window ? qobject_cast<QComboBox*>(edhost::ControlSetter(window).Find("ParticleCombo", error))
+                             : nullptr;
+        if (combo == nullptr) {
+            ADD_FAILURE() << "no family to pick: " << error;
+            return;
+        }
+        window_ = window;
+        was_ = combo->currentText().toStdString();
+        set_ = Pick(family);
+    }
+    ~FamilyForCase()
+    {
+        if (window_ != nullptr)
+            Pick(was_);
+    }
+    bool Set() const { return set_; }
+
+private:
+    bool Pick(const std::string& family)
+    {
+        std::string error;
+        const bool picked = edhost::ControlSetter(window_).Set(
+            {"ParticleCombo", edhost::ControlValue::FromText(family), "the case"}, error);
+        EXPECT_TRUE(picked) << error;
+        return picked;
+    }
+
+    QWidget* window_ = nullptr;
+    std::string was_;
+    bool set_ = false;
+};
+
+// The primitives of the metaball groups made since `before`.
+std::vector<tsxHANDLE> NewPrimitives(const std::set<tsxHANDLE>& before)
+{
+    std::vector<tsxHANDLE> made;
+    for (tsxHANDLE h : tsxhost::Objects())
+        if (!before.count(h) && tsxhost::KindOf(h) == tsxhost::Kind::MetaballPrimitive)
+            made.push_back(h);
+    return made;
 }
 
 } // namespace
@@ -93,4 +144,39 @@ TEST(Playback, PlayAdvancesTheActiveTime)
     const float paused = tsxhost::ActiveTime();
     QTest::qWait(150);
     EXPECT_EQ(tsxhost::ActiveTime(), paused);
+}
+
+// The plug-in keys no visibility at a metaball's birth, only hidden at the
+// start: scrubbing a metaball recording still shows each ball keyed at the
+// frame, and the group's surface is drawn through it.
+TEST(Playback, ScrubbingAMetaballRecordingDrawsItsSurface)
+{
+    const FamilyForCase metaballs("Metaballs...");
+    ASSERT_TRUE(metaballs.Set());
+    const std::set<tsxHANDLE> before = LiveObjects();
+    ASSERT_EQ(RunFrames("Rec", kFrames), kFrames);
+    const std::vector<tsxHANDLE> primitives = NewPrimitives(before);
+    ASSERT_FALSE(primitives.empty());
+    edgui::Timeline& timeline = *Host().GetTimeline();
+    timeline.SyncFromHost();
+    const int frame = tsxhost::LastKeyFrame() / 2;
+    timeline.ShowFrame(0);
+    timeline.ShowFrame(frame);
+
+    tsxHANDLE shown = 0;
+    for (tsxHANDLE h : primitives)
+        if (tsxhost::IsVisible(h) && shown == 0)
+            shown = h;
+    ASSERT_NE(shown, 0u) << "no metaball is shown at frame " << frame;
+    const QVector3D at = LocationOf(shown);
+    LookAt(at, 1.5f);
+    const QImage picture = Viewport().Picture();
+    const QPoint pixel = PixelOf(at) * picture.devicePixelRatio();
+    ASSERT_TRUE(picture.rect().contains(pixel));
+    EXPECT_FALSE(IsBackground(picture.pixel(pixel))) << "no surface where a shown metaball is";
+
+    // Frame 0 is the start, where every metaball is keyed hidden.
+    timeline.ShowFrame(0);
+    for (tsxHANDLE h : primitives)
+        EXPECT_FALSE(tsxhost::IsVisible(h)) << h;
 }

@@ -199,7 +199,7 @@ TEST(Recording, StartingARunOverARecordingNotSavedAsksFirst)
     int frames = 0;
     const QMetaObject::Connection stopper =
         QObject::connect(&Host(), &edgui::HostWindow::HostRefreshed, [&](tsxhost::Refresh kind) {
-            if (kind == tsxhost::Refresh::ActiveView && ++frames == 3)
+            if (tsxhost::EndsFrame(kind) && ++frames == 3)
                 ToolWindowButton("ToolButton9")->click();
         });
     QTest::mouseClick(start, Qt::LeftButton);

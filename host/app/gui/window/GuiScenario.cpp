@@ -62,7 +62,7 @@ bool GuiScenario::RunOneFrame(HostWindow& window, std::string& error)
     }
     const QMetaObject::Connection once =
         QObject::connect(&window, &HostWindow::HostRefreshed, stop, [stop](tsxhost::Refresh kind) {
-            if (kind == tsxhost::Refresh::ActiveView)
+            if (tsxhost::EndsFrame(kind))
                 stop->click();
         });
     start->click(); // returns when the one frame is done

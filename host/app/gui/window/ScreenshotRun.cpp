@@ -70,9 +70,7 @@ void ScreenshotRun::Run()
 
 void ScreenshotRun::OnRefresh(tsxhost::Refresh kind)
 {
-    // Showing and hiding objects between frames redraws all views: only the
-    // active view's refresh ends a frame.
-    if (kind != tsxhost::Refresh::ActiveView || shot_)
+    if (!tsxhost::EndsFrame(kind) || shot_)
         return;
     ++frames_;
     std::string error;

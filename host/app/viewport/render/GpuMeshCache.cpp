@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -23,6 +25,38 @@ void CornerTexels(const TriangleMesh& mesh, std::uint32_t first, std::uint32_t c
     }
 }
 
+// Writes `bytes` through `fill` straight into the storage of the buffer bound
+// at `target`, which grows only when too small, and then by a quarter more:
+// a surface changing size from frame to frame keeps its storage, and no
+// pages are cleared and faulted in afresh each frame. A buffer that cannot
+// be mapped is filled from `staging`.
+template <class Fill>
+void WriteBuffer(GLenum target, std::size_t& capacity, std::size_t bytes, std::vector<std::byte>& staging, Fill fill)
+{
+    if (bytes > capacity) {
+        capacity = bytes + bytes / 4;
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (void* to = glMapBufferRange(target, 0, static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT)) {
+        fill(to);
+        if (glUnmapBuffer(target) == GL_TRUE)
+            return;
+    }
+    staging.resize(bytes);
+    fill(staging.data());
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), staging.data());
+}
+
+void FreePage(CornerPage& page)
+{
+    glDeleteTextures(1, &page.texture);
+    glDeleteBuffers(1, &page.buffer);
+    if (page.elements != 0)
+        glDeleteBuffers(1, &page.elements);
+    page = {};
+}
+
 } // namespace
 
 void GpuMeshCache::SetTexelLimit(std::int64_t maxTexels)
@@ -34,12 +68,15 @@ void GpuMeshCache::SetTexelLimit(std::int64_t maxTexels)
 // Pages of `reuse` keep their buffer and texture and take the new data.
 std::vector<CornerPage> GpuMeshCache::Upload(const TriangleMesh& mesh, std::vector<CornerPage> reuse)
 {
+    if (mesh.smooth && !mesh.indices.empty() &&
+        mesh.indices.size() <= static_cast<std::size_t>(std::numeric_limits<GLsizei>::max()))
+        return {UploadIndexed(mesh, reuse)};
     std::vector<CornerPage> pages;
     const auto total = static_cast<std::uint32_t>(mesh.indices.size());
     for (std::uint32_t first = 0; first < total; first += cornersPerPage_) {
         CornerPage page;
         const std::size_t index = pages.size();
-        if (index < reuse.size()) {
+        if (index < reuse.size() && !reuse[index].Indexed()) {
             page = reuse[index];
             reuse[index] = {};
         }
@@ -66,6 +103,42 @@ std::vector<CornerPage> GpuMeshCache::Upload(const TriangleMesh& mesh, std::vect
     return pages;
 }
 
+// The first page of `reuse`, if any, keeps its buffers, and the rest are
+// freed. The vertices go up as they are, for the surface program's
+// attributes; the indices through GL_COPY_WRITE_BUFFER, since an element
+// buffer binds to a vertex array, and the draw binds it there.
+CornerPage GpuMeshCache::UploadIndexed(const TriangleMesh& mesh, std::vector<CornerPage>& reuse)
+{
+    CornerPage page;
+    if (!reuse.empty() && reuse.front().Indexed()) {
+        page = reuse.front();
+        reuse.front() = {};
+    }
+    for (CornerPage& other : reuse)
+        if (other.buffer != 0)
+            FreePage(other);
+    reuse.clear();
+    page.firstCorner = 0;
+    page.cornerCount = static_cast<std::uint32_t>(mesh.indices.size());
+    page.vertexCount = static_cast<std::uint32_t>(mesh.vertices.size());
+    if (page.buffer == 0) {
+        glGenBuffers(1, &page.buffer);
+        glGenBuffers(1, &page.elements);
+    }
+    const auto fill = [](const auto& from) {
+        return [&from](void* to) { std::memcpy(to, from.data(), from.size() * sizeof(from[0])); };
+    };
+    glBindBuffer(GL_ARRAY_BUFFER, page.buffer);
+    WriteBuffer(GL_ARRAY_BUFFER, page.vertexBytes, mesh.vertices.size() * sizeof(MeshVertex), staging_,
+                fill(mesh.vertices));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, page.elements);
+    WriteBuffer(GL_COPY_WRITE_BUFFER, page.elementBytes, mesh.indices.size() * sizeof(mesh.indices[0]), staging_,
+                fill(mesh.indices));
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return page;
+}
+
 const std::vector<CornerPage>& GpuMeshCache::PagesOf(const TriangleMesh& mesh)
 {
     auto found = entries_.find(mesh.id);
@@ -82,10 +155,8 @@ const std::vector<CornerPage>& GpuMeshCache::PagesOf(const TriangleMesh& mesh)
 
 void GpuMeshCache::Free(std::vector<CornerPage>& pages)
 {
-    for (CornerPage& page : pages) {
-        glDeleteTextures(1, &page.texture);
-        glDeleteBuffers(1, &page.buffer);
-    }
+    for (CornerPage& page : pages)
+        FreePage(page);
     pages.clear();
 }
 

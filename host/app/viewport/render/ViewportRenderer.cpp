@@ -29,6 +29,10 @@ struct MeshProgram {
     GLint view = -1, projection = -1, keyLight = -1, ambient = -1;
     GLint cornerBase = -1, corners = -1, instanceBase = -1, fromList = -1, smooth = -1;
 };
+struct SurfaceProgram {
+    GLuint id = 0;
+    GLint view = -1, projection = -1, keyLight = -1, ambient = -1, rows = -1, color = -1;
+};
 struct LineProgram {
     GLuint id = 0;
     GLint viewProjection = -1;
@@ -83,6 +87,19 @@ void BindBufferTexture(GLenum unit, GLuint texture)
     glBindTexture(GL_TEXTURE_BUFFER, texture);
 }
 
+SurfaceProgram LocateSurfaceUniforms(GLuint id)
+{
+    SurfaceProgram p;
+    p.id = id;
+    p.view = glGetUniformLocation(id, "uView");
+    p.projection = glGetUniformLocation(id, "uProjection");
+    p.keyLight = glGetUniformLocation(id, "uKeyLight");
+    p.ambient = glGetUniformLocation(id, "uAmbient");
+    p.rows = glGetUniformLocation(id, "uRows");
+    p.color = glGetUniformLocation(id, "uColor");
+    return p;
+}
+
 } // namespace
 
 struct ViewportRenderer::State {
@@ -91,8 +108,10 @@ struct ViewportRenderer::State {
     GpuMeshCache meshes;
     InstancePages instances;
     MeshProgram meshProgram;
+    SurfaceProgram surfaceProgram;
     LineProgram lineProgram;
-    GLuint emptyArray = 0; // meshes read everything from buffer textures
+    GLuint emptyArray = 0;   // meshes read everything from buffer textures
+    GLuint surfaceArray = 0; // a surface's attributes, pointed at its buffer as it is drawn
     GLuint lineArray = 0;
     GLuint lineBuffer = 0;
     GLuint listBuffer = 0; // the picked triangles of one draw
@@ -112,6 +131,8 @@ struct ViewportRenderer::State {
     void DrawBatches(const std::vector<Batch>& batches, std::size_t& firstInstance, FrameStats& stats);
     void DrawBatch(const Batch& batch, std::size_t firstInstance, FrameStats& stats);
     void DrawEveryTriangle(const InstancePages::Piece& piece, std::size_t corners, FrameStats& stats);
+    void DrawIndexed(const Batch& batch, const CornerPage& page, std::uint32_t from, std::uint32_t to,
+                     FrameStats& stats);
     void DrawFrontTriangles(const Batch& batch, std::size_t batchOffset, const InstancePages::Piece& piece,
                             std::uint32_t from, std::uint32_t to, FrameStats& stats);
     void DrawPicked(FrameStats& stats);
@@ -123,12 +144,15 @@ bool ViewportRenderer::State::Build(std::string& error)
     if (!HasCoreContext(error))
         return false;
     const GLuint mesh = BuildProgram(kMeshVertexShader, kMeshFragmentShader, error);
-    const GLuint line = mesh ? BuildProgram(kLineVertexShader, kLineFragmentShader, error) : 0;
+    const GLuint surface = mesh ? BuildProgram(kSurfaceVertexShader, kSurfaceFragmentShader, error) : 0;
+    const GLuint line = surface ? BuildProgram(kLineVertexShader, kLineFragmentShader, error) : 0;
     if (line == 0) {
         glDeleteProgram(mesh);
+        glDeleteProgram(surface);
         return false;
     }
     meshProgram = LocateMeshUniforms(mesh);
+    surfaceProgram = LocateSurfaceUniforms(surface);
     lineProgram.id = line;
     lineProgram.viewProjection = glGetUniformLocation(line, "uViewProjection");
     GLint maxTexels = 0;
@@ -139,6 +163,11 @@ bool ViewportRenderer::State::Build(std::string& error)
     instances.SetTexelLimit(limit);
     entriesPerDraw = static_cast<std::size_t>(std::clamp<std::int64_t>(limit, 1, 1 << 20));
     glGenVertexArrays(1, &emptyArray);
+    glGenVertexArrays(1, &surfaceArray);
+    glBindVertexArray(surfaceArray);
+    glEnableVertexAttribArray(kAttrSurfacePosition);
+    glEnableVertexAttribArray(kAttrSurfaceNormal);
+    glBindVertexArray(0);
     glGenBuffers(1, &listBuffer);
     glGenTextures(1, &listTexture);
     glBindBuffer(GL_TEXTURE_BUFFER, listBuffer);
@@ -172,7 +201,11 @@ void ViewportRenderer::State::Release()
     meshes.Release();
     instances.Release();
     glDeleteProgram(meshProgram.id);
+    glDeleteProgram(surfaceProgram.id);
     glDeleteProgram(lineProgram.id);
+    glDeleteVertexArrays(1, &surfaceArray);
+    surfaceArray = 0;
+    surfaceProgram = {};
     glDeleteBuffers(1, &lineBuffer);
     glDeleteVertexArrays(1, &lineArray);
     glDeleteVertexArrays(1, &emptyArray);
@@ -204,6 +237,12 @@ void ViewportRenderer::State::StartMeshes(const Camera& camera, float aspect)
     glUniformMatrix4fv(meshProgram.projection, 1, GL_FALSE, camera.Projection(aspect).constData());
     glUniform3f(meshProgram.keyLight, kKeyLightInView.x(), kKeyLightInView.y(), kKeyLightInView.z());
     glUniform1f(meshProgram.ambient, kAmbient);
+    glUseProgram(surfaceProgram.id);
+    glUniformMatrix4fv(surfaceProgram.view, 1, GL_FALSE, camera.View().constData());
+    glUniformMatrix4fv(surfaceProgram.projection, 1, GL_FALSE, camera.Projection(aspect).constData());
+    glUniform3f(surfaceProgram.keyLight, kKeyLightInView.x(), kKeyLightInView.y(), kKeyLightInView.z());
+    glUniform1f(surfaceProgram.ambient, kAmbient);
+    glUseProgram(meshProgram.id);
     glBindVertexArray(emptyArray);
     // Faces lying in the ground plane (an emitter plane at z = 0) cover the
     // grid instead of flickering with it.
@@ -228,6 +267,10 @@ void ViewportRenderer::State::DrawBatch(const Batch& batch, std::size_t firstIns
         const std::uint32_t to = std::min(groupEnd, page.firstCorner + page.cornerCount);
         if (from >= to)
             continue;
+        if (page.Indexed()) {
+            DrawIndexed(batch, page, from, to, stats);
+            continue;
+        }
         BindBufferTexture(kCornerUnit, page.texture);
         glUniform1i(meshProgram.cornerBase, static_cast<GLint>(from - page.firstCorner));
         glUniform1i(meshProgram.corners, static_cast<GLint>(to - from));
@@ -242,6 +285,33 @@ void ViewportRenderer::State::DrawBatch(const Batch& batch, std::size_t firstIns
         }
     }
     stats.instances += batch.instances.size();
+}
+
+// A smooth surface from its own buffers, each instance on its own, and then
+// the mesh program as it was.
+void ViewportRenderer::State::DrawIndexed(const Batch& batch, const CornerPage& page, std::uint32_t from,
+                                          std::uint32_t to, FrameStats& stats)
+{
+    glUseProgram(surfaceProgram.id);
+    glBindVertexArray(surfaceArray);
+    glBindBuffer(GL_ARRAY_BUFFER, page.buffer);
+    glVertexAttribPointer(kAttrSurfacePosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          ByteOffset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(kAttrSurfaceNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          ByteOffset(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, page.elements);
+    for (const Instance& instance : batch.instances) {
+        glUniform4fv(surfaceProgram.rows, 3, instance.rows.data());
+        glUniform4f(surfaceProgram.color, static_cast<float>(instance.color[0]) / 255.0f,
+                    static_cast<float>(instance.color[1]) / 255.0f, static_cast<float>(instance.color[2]) / 255.0f,
+                    static_cast<float>(instance.color[3]) / 255.0f);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
+                       ByteOffset(static_cast<std::size_t>(from) * sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += (to - from) / 3;
+    }
+    glBindVertexArray(emptyArray);
+    glUseProgram(meshProgram.id);
 }
 
 void ViewportRenderer::State::DrawEveryTriangle(const InstancePages::Piece& piece, std::size_t corners,

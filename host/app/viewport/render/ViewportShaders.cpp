@@ -75,6 +75,55 @@ void main()
 }
 )";
 
+// A smooth surface (a metaball group's, polygonised every frame) is drawn
+// indexed from vertex attributes, one instance a draw, its rows and colour
+// given as uniforms: a software renderer fetches attributes many vertices
+// at a time and shades each shared vertex once, where the mesh program reads
+// buffer textures for every corner. The light is the mesh program's, from
+// the same arithmetic written out again (the mesh program's text stays as
+// it is, and so do the pictures of every other mesh), blended across each
+// triangle.
+const char* const kSurfaceVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform vec4 uRows[3];
+uniform vec4 uColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec3 uKeyLight;
+uniform float uAmbient;
+out vec4 vBlendedColor;
+void main()
+{
+    vec4 local = vec4(aPosition, 1.0);
+    vec4 row0 = uRows[0];
+    vec4 row1 = uRows[1];
+    vec4 row2 = uRows[2];
+    vec4 view = uView * vec4(dot(row0, local), dot(row1, local), dot(row2, local), 1.0);
+    gl_Position = uProjection * view;
+
+    vec3 c0 = vec3(row0.x, row1.x, row2.x);
+    vec3 c1 = vec3(row0.y, row1.y, row2.y);
+    vec3 c2 = vec3(row0.z, row1.z, row2.z);
+    vec3 normal = mat3(uView) * (mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal);
+    float size = length(normal);
+    normal = size > 1e-20 ? normal / size : vec3(0.0, 0.0, 1.0);
+    if (dot(normal, view.xyz) > 0.0)
+        normal = -normal;
+    float light = uAmbient + (1.0 - uAmbient) * max(dot(normal, uKeyLight), 0.0);
+    vBlendedColor = vec4(uColor.rgb * light, uColor.a);
+}
+)";
+
+const char* const kSurfaceFragmentShader = R"(#version 330 core
+in vec4 vBlendedColor;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vBlendedColor;
+}
+)";
+
 const char* const kLineVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;

@@ -3,6 +3,7 @@
 #include "DrawableObjects.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -20,15 +21,17 @@ void Append(std::vector<edmetaball::Primitive>& into, tsxMETABALL group)
 }
 
 // The surface's vertices carry their own normals: the triangles of one
-// blob share them, and the light changes smoothly over it.
-void CopyInto(const edmetaball::Mesh& surface, TriangleMesh& mesh)
+// blob share them, and the light changes smoothly over it. The indices are
+// handed over, not copied: the two vectors trade storage every frame, and
+// the next polygonisation fills the one the mesh had.
+void MoveInto(edmetaball::Mesh& surface, TriangleMesh& mesh)
 {
     mesh.vertices.resize(surface.vertices.size());
     std::transform(
         surface.vertices.begin(), surface.vertices.end(), mesh.vertices.begin(), [](const edmetaball::Vertex& v) {
             return MeshVertex{{v.position.x, v.position.y, v.position.z}, {v.normal.x, v.normal.y, v.normal.z}};
         });
-    mesh.indices.assign(surface.indices.begin(), surface.indices.end());
+    mesh.indices.swap(surface.indices);
     mesh.groups.clear();
     if (!mesh.indices.empty())
         mesh.groups.push_back(MeshGroup{0, 0, static_cast<std::uint32_t>(mesh.indices.size())});
@@ -69,14 +72,24 @@ const TriangleMesh& MetaballSurfaces::ForGroup(tsxMETABALL group, std::uint64_t&
     return entry->mesh;
 }
 
+// The same primitives, bit for bit, give the same surface: a view redrawn
+// while the run stands still (the camera turned, a paused preview) keeps
+// the surface and its GPU copy as they are.
 void MetaballSurfaces::Rebuild(tsxMETABALL group, Entry& entry)
 {
+    entry.usedThisFrame = true;
     primitives_.clear();
     Append(primitives_, group);
-    entry.polygoniser.Polygonise(primitives_, edmetaball::Settings{}, entry.surface);
-    CopyInto(entry.surface, entry.mesh);
+    const bool same = entry.revised && primitives_.size() == entry.primitives.size() &&
+                      (primitives_.empty() || std::memcmp(primitives_.data(), entry.primitives.data(),
+                                                          primitives_.size() * sizeof(edmetaball::Primitive)) == 0);
+    if (same)
+        return;
+    std::swap(primitives_, entry.primitives);
+    entry.polygoniser.Polygonise(entry.primitives, edmetaball::Settings{}, entry.surface);
+    MoveInto(entry.surface, entry.mesh);
     entry.mesh.revision = nextRevision_++;
-    entry.usedThisFrame = true;
+    entry.revised = true;
 }
 
 void MetaballSurfaces::EndFrame()

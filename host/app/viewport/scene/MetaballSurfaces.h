@@ -1,9 +1,9 @@
 // MetaballSurfaces.h — each metaball group in the scene drawn as one merged
-// surface: its shown primitives polygonised afresh every frame (centre at
-// the primitive's world location, radius from its size), with a
-// polygoniser per group kept from frame to frame so its working memory is
-// reused. A group's mesh keeps its id while the group lives; its revision
-// changes with every polygonisation, so the GPU copy follows.
+// surface: its shown primitives polygonised afresh every frame they change
+// (centre at the primitive's world location, radius from its size), with a
+// polygoniser and a mesh per group kept from frame to frame so their
+// memory is reused. A group's mesh keeps its id while the group lives; its
+// revision changes with every polygonisation, so the GPU copy follows.
 #pragma once
 
 #include "Metaballs.h"
@@ -20,8 +20,9 @@ std::vector<edmetaball::Primitive> ShownPrimitives(tsxMETABALL group);
 
 class MetaballSurfaces {
 public:
-    // The group's surface as it stands now, polygonised afresh; empty (no
-    // indices) when nothing of the group is shown.
+    // The group's surface as it stands now, polygonised afresh unless its
+    // primitives are what they were; empty (no indices) when nothing of the
+    // group is shown.
     const TriangleMesh& ForGroup(tsxMETABALL group, std::uint64_t& nextMeshId);
     // Forgets the groups not asked for since the last EndFrame.
     void EndFrame();
@@ -32,6 +33,8 @@ private:
         edmetaball::Polygoniser polygoniser;
         edmetaball::Mesh surface;
         TriangleMesh mesh;
+        std::vector<edmetaball::Primitive> primitives; // what `surface` was made from
+        bool revised = false;                          // `surface` made at least once
         bool usedThisFrame = false;
     };
     void Rebuild(tsxMETABALL group, Entry& entry);
