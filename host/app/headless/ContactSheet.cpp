@@ -173,13 +173,13 @@ QImage ComposeContactSheet(const std::vector<SheetCell>& cells, const SheetLayou
 }
 
 bool WriteContactSheet(const std::vector<SheetCell>& cells, const SheetLayout& layout, const std::string& path,
-                       std::string& error)
+                       std::string& error, PngEffort effort)
 {
     if (cells.empty()) {
         error = "no pictures for the contact sheet " + path;
         return false;
     }
-    return WritePngFile(ComposeContactSheet(cells, layout), path, error);
+    return WritePngFile(ComposeContactSheet(cells, layout), path, error, effort);
 }
 
 } // namespace edhost

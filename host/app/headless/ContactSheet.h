@@ -13,6 +13,8 @@
 // Drawing text needs a QGuiApplication (the headless host has one).
 #pragma once
 
+#include "PictureFile.h"
+
 #include <QImage>
 
 #include <string>
@@ -43,6 +45,6 @@ QImage ComposeContactSheet(const std::vector<SheetCell>& cells, const SheetLayou
 // (PictureFile). False with a message when there is nothing to compose or
 // the file cannot be written.
 bool WriteContactSheet(const std::vector<SheetCell>& cells, const SheetLayout& layout, const std::string& path,
-                       std::string& error);
+                       std::string& error, PngEffort effort = PngEffort::Smallest);
 
 } // namespace edhost

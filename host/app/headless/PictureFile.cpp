@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include "FastPng.h"
 #include "QuotedPath.h"
 #include "StopSignals.h"
 
@@ -22,6 +23,15 @@ bool EndsInPng(const std::string& path)
     return end == ".png";
 }
 
+bool EncodePng(const QImage& picture, PngEffort effort, QByteArray& png)
+{
+    if (effort == PngEffort::Fastest)
+        return EncodeFastPng(picture, png);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    return picture.save(&buffer, "PNG");
+}
+
 } // namespace
 
 bool CheckPicturePath(const std::string& path, const std::string& what, std::string& error)
@@ -34,12 +44,10 @@ bool CheckPicturePath(const std::string& path, const std::string& what, std::str
     return edexport::ResolveOutputPath(path, out, error, true);
 }
 
-bool PictureFile::Write(const QImage& picture, const std::string& path, std::string& error)
+bool PictureFile::Write(const QImage& picture, const std::string& path, std::string& error, PngEffort effort)
 {
     QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (picture.isNull() || !picture.save(&buffer, "PNG")) {
+    if (picture.isNull() || !EncodePng(picture, effort, png)) {
         error = "cannot encode the picture as PNG for " + edexport::QuotedPath(path);
         return false;
     }
@@ -57,10 +65,10 @@ bool PictureFile::PutInPlace(std::string& error)
     return file_.PutInPlace(error);
 }
 
-bool WritePngFile(const QImage& picture, const std::string& path, std::string& error)
+bool WritePngFile(const QImage& picture, const std::string& path, std::string& error, PngEffort effort)
 {
     PictureFile file;
-    if (!file.Write(picture, path, error))
+    if (!file.Write(picture, path, error, effort))
         return false;
     edexport::BeginCommit();
     const bool placed = file.PutInPlace(error);

@@ -16,6 +16,11 @@
 
 namespace edhost {
 
+// How the PNG is encoded: Qt's writer, for the smallest file, or FastPng
+// (a few percent larger, written in a fifth of the time) for a picture
+// that holds up a command's end.
+enum class PngEffort { Smallest, Fastest };
+
 // Whether `path` can take a PNG picture: it ends in .png and the export's
 // checks pass (its folder takes new files). `what` names the option in the
 // message ("--contact-sheet").
@@ -29,7 +34,8 @@ public:
 
     // Encodes the picture into a temporary beside `path`; nothing is in
     // place yet.
-    bool Write(const QImage& picture, const std::string& path, std::string& error);
+    bool Write(const QImage& picture, const std::string& path, std::string& error,
+               PngEffort effort = PngEffort::Smallest);
     // The temporary becomes the file (call between edexport::BeginCommit
     // and EndCommit).
     bool PutInPlace(std::string& error);
@@ -41,6 +47,7 @@ private:
 };
 
 // Write and PutInPlace at once.
-bool WritePngFile(const QImage& picture, const std::string& path, std::string& error);
+bool WritePngFile(const QImage& picture, const std::string& path, std::string& error,
+                  PngEffort effort = PngEffort::Smallest);
 
 } // namespace edhost

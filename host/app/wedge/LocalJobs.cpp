@@ -6,6 +6,7 @@
 
 #include <map>
 #include <thread>
+#include <vector>
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -29,20 +30,52 @@ public:
         StopRequest stop;
         std::size_t next = 0;
         while (next < todo.size() || !running_.empty()) {
-            while (stop.Signal() == 0 && next < todo.size() && running_.size() < jobs_)
-                Start(todo[next++]);
+            StartMore(todo, next, stop);
             if (stop.Signal() != 0)
                 return Stop(stop.Signal());
             if (running_.empty())
                 continue;
             stop.Wait(TickSeconds);
-            Reap();
+            const std::vector<Exit> exits = ReapEnded();
+            // The freed cores take their next variants before this process
+            // reads what the ended ones left (their results, their pictures
+            // for the sheet): that work then runs beside the records, not
+            // between them.
+            StartMore(todo, next, stop);
+            for (const Exit& exit : exits)
+                events_.ended(exit.number, exit.status, "");
             events_.tick(running_.size());
         }
         return stop.Signal();
     }
 
 private:
+    struct Exit {
+        std::size_t number;
+        int status;
+    };
+
+    void StartMore(const std::vector<std::size_t>& todo, std::size_t& next, const StopRequest& stop)
+    {
+        while (stop.Signal() == 0 && next < todo.size() && running_.size() < jobs_)
+            Start(todo[next++]);
+    }
+
+    std::vector<Exit> ReapEnded()
+    {
+        std::vector<Exit> exits;
+        for (auto it = running_.begin(); it != running_.end();) {
+            int status = 0;
+            if (waitpid(it->first, &status, WNOHANG) == it->first) {
+                exits.push_back({it->second, status});
+                it = running_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return exits;
+    }
+
     void Start(std::size_t number)
     {
         std::string error;
@@ -53,15 +86,13 @@ private:
             running_[pid] = number;
     }
 
-    void Reap(int options = WNOHANG, bool stopping = false)
+    // The records a stop ended.
+    void ReapStopped(int options)
     {
         for (auto it = running_.begin(); it != running_.end();) {
             int status = 0;
             if (waitpid(it->first, &status, options) == it->first) {
-                if (stopping)
-                    events_.stopped(it->second, status);
-                else
-                    events_.ended(it->second, status, "");
+                events_.stopped(it->second, status);
                 it = running_.erase(it);
             } else {
                 ++it;
@@ -75,13 +106,13 @@ private:
             kill(pid, signal);
         const double deadline = ProgressBar::SteadySeconds() + KillAfterSeconds;
         while (!running_.empty() && ProgressBar::SteadySeconds() < deadline) {
-            Reap(WNOHANG, true);
+            ReapStopped(WNOHANG);
             if (!running_.empty())
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         for (const auto& [pid, number] : running_)
             kill(pid, SIGKILL);
-        Reap(0, true);
+        ReapStopped(0);
         return signal;
     }
 

@@ -19,7 +19,9 @@ namespace edhost {
 
 struct LocalJobsEvents {
     // A variant's process has ended, with its wait status (-1: it could
-    // not start, `error` says why).
+    // not start, `error` says why). Told once the core it freed has taken
+    // the next variant, so that what the caller does here costs no record
+    // any time.
     std::function<void(std::size_t number, int status, const std::string& error)> ended;
     // A process that was running when the wedge was stopped has ended.
     std::function<void(std::size_t number, int status)> stopped;

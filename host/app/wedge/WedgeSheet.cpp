@@ -142,7 +142,9 @@ bool WedgeSheet::Write(std::string& error)
         cells.push_back(taken != cells_.end() ? std::move(taken->second) : Cell(dir_, plan_, plan_.variants[i]));
     }
     cells_.clear();
-    const bool written = WriteContactSheet(cells, Layout(plan_), SheetPath(dir_), error);
+    // Written once the last variant has ended, when nothing else is left
+    // to do: the faster encoder shortens the wedge's tail.
+    const bool written = WriteContactSheet(cells, Layout(plan_), SheetPath(dir_), error, PngEffort::Fastest);
     gui_.reset();
     return written;
 }
