@@ -80,7 +80,7 @@ const FIGURES = [
   {
     what: 'export of metaball surfaces to .glb',
     size: '300 primitives × 120 frames',
-    program: 'bench-export',
+    program: 'bench-export-metaball',
     run: 'BM_ExportMetaballSurfaces',
     field: 'real_time',
     unit: 's',
