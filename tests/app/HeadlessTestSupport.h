@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct HostRun {
@@ -26,9 +28,16 @@ struct HostRun {
     std::string err;
 };
 
-inline HostRun RunHost(const QStringList& args)
+// The host run with `variables` added to its environment (none: the test's own).
+inline HostRun RunHost(const QStringList& args, const std::vector<std::pair<QString, QString>>& variables = {})
 {
     QProcess host;
+    if (!variables.empty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : variables)
+            environment.insert(name, value);
+        host.setProcessEnvironment(environment);
+    }
     host.setProgram(QStringLiteral(EMBERDRIFT_HOST));
     host.setArguments(args);
     host.start();

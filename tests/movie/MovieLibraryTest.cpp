@@ -7,7 +7,6 @@
 #include "ElfSections.h"
 #include "HeadlessTestSupport.h"
 
-#include <QProcessEnvironment>
 
 #include <cstring>
 
@@ -98,25 +97,6 @@ TEST(MovieLibrary, OpensTheBuiltLibraryAndRefusesAnyOther)
     }
 }
 
-// The host run with `variables` added to its environment.
-HostRun RunHostWith(const QStringList& args, const std::vector<std::pair<QString, QString>>& variables)
-{
-    QProcess host;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : variables)
-        environment.insert(name, value);
-    host.setProcessEnvironment(environment);
-    host.setProgram(QStringLiteral(EMBERDRIFT_HOST));
-    host.setArguments(args);
-    host.start();
-    host.waitForFinished(180000);
-    HostRun run;
-    run.code = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
-    run.out = host.readAllStandardOutput().toStdString();
-    run.err = host.readAllStandardError().toStdString();
-    return run;
-}
-
 TEST(MovieLibrary, OnlyAMovieRunLoadsTheLibrary)
 {
     QTemporaryDir dir;
@@ -129,13 +109,13 @@ TEST(MovieLibrary, OnlyAMovieRunLoadsTheLibrary)
         return run.err.find(name) != std::string::npos;
     };
 
-    const HostRun plain = RunHostWith(record, logged);
+    const HostRun plain = RunHost(record, logged);
     EXPECT_EQ(plain.code, 0) << plain.err;
     EXPECT_TRUE(opens(plain, "libtsxapi.so")) << "the loader's log is read";
     EXPECT_FALSE(opens(plain, "libedmovie.so")) << "a run without a movie opens the movie library";
     EXPECT_FALSE(opens(plain, "libavcodec")) << "a run without a movie loads FFmpeg";
 
-    const HostRun withMovie = RunHostWith(record + QStringList{"--movie", movie}, logged);
+    const HostRun withMovie = RunHost(record + QStringList{"--movie", movie}, logged);
     EXPECT_EQ(withMovie.code, 0) << withMovie.err;
     EXPECT_TRUE(opens(withMovie, "libedmovie.so") && opens(withMovie, "libavcodec"));
 }
@@ -149,13 +129,13 @@ TEST(MovieLibrary, AMovieRunWithoutTheLibraryIsRefusedBeforeItStarts)
     const QStringList record = {"record", "--quiet", "--scenario", EMBERS_SCENARIO, "--frames", "4", "-o", glb};
     const std::vector<std::pair<QString, QString>> elsewhere = {{"EMBERDRIFT_MOVIE_LIBRARY", missing}};
 
-    const HostRun refused = RunHostWith(record + QStringList{"--movie", movie}, elsewhere);
+    const HostRun refused = RunHost(record + QStringList{"--movie", movie}, elsewhere);
     EXPECT_EQ(refused.code, 2);
     EXPECT_EQ(refused.err, "record: cannot write '" + movie.toStdString() + "': cannot load the movie library '" +
                                missing.toStdString() + "' (no such file)\n");
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{}) << "refused before the run: nothing written";
 
-    const HostRun plain = RunHostWith(record, elsewhere);
+    const HostRun plain = RunHost(record, elsewhere);
     EXPECT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"embers.glb"});
 }
