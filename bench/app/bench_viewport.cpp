@@ -70,19 +70,28 @@ void PlaceCloud(const std::vector<tsxMETABALL>& primitives, const std::vector<ed
     }
 }
 
+// The scene framed at the bench's size, drawn once so that the GPU
+// resources are built outside the timing; false (the run skipped) without GL.
+bool OpenView(benchmark::State& state, OffscreenGL& gl, ViewportRenderer& renderer, Camera& camera)
+{
+    if (!gl.IsValid()) {
+        state.SkipWithError(gl.Error().c_str());
+        return false;
+    }
+    camera.FrameScene(static_cast<float>(kWidth) / kHeight);
+    gl.Draw(renderer, camera);
+    return true;
+}
+
 void DrawFrames(benchmark::State& state, bool readBack)
 {
     const int count = static_cast<int>(state.range(0));
     BuildCubeField(count);
     OffscreenGL gl(kWidth, kHeight);
-    if (!gl.IsValid()) {
-        state.SkipWithError(gl.Error().c_str());
-        return;
-    }
     ViewportRenderer renderer;
     Camera camera;
-    camera.FrameScene(static_cast<float>(kWidth) / kHeight);
-    gl.Draw(renderer, camera); // builds the GPU resources outside the timing
+    if (!OpenView(state, gl, renderer, camera))
+        return;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const bool drawn = readBack ? !gl.Render(renderer, camera).isNull() : gl.Draw(renderer, camera);
@@ -125,14 +134,10 @@ void BM_ViewportMetaballs(benchmark::State& state)
     const std::vector<tsxMETABALL> primitives = BuildMetaballFountain(moments[0]);
     PlaceCloud(primitives, moments[0]);
     OffscreenGL gl(kWidth, kHeight);
-    if (!gl.IsValid()) {
-        state.SkipWithError(gl.Error().c_str());
-        return;
-    }
     ViewportRenderer renderer;
     Camera camera;
-    camera.FrameScene(static_cast<float>(kWidth) / kHeight);
-    gl.Draw(renderer, camera);
+    if (!OpenView(state, gl, renderer, camera))
+        return;
     std::size_t frame = 0;
     for (auto _ : state) {
         PlaceCloud(primitives, moments[++frame % 2]);
