@@ -166,8 +166,7 @@ private:
         if (options_.slurm && !OnPath("sbatch"))
             return Refused(ExitUsage,
                            "--slurm needs Slurm's sbatch, squeue and scontrol on PATH (Debian: slurm-client)");
-        if (!options_.slurm)
-            HoldFirstRound(*variants);
+        const bool planned = !options_.slurm && HoldFirstRound(*variants);
         CheckFailure failure{};
         const std::optional<int> frames = CheckWedge(options_.record, options_.axes, failure);
         if (!frames)
@@ -175,7 +174,7 @@ private:
         if (stop_ && stop_->Signal() != 0)
             return GiveUp(128 + stop_->Signal(),
                           "stopped by " + SignalName(stop_->Signal()) + " before any variant ran; nothing was written");
-        if (!held_) {
+        if (!planned) {
             const int sheetAt = options_.sheetAt.value_or(*frames / 2);
             if (sheetAt >= *frames)
                 return Refused(ExitUsage, "--sheet-at " + std::to_string(sheetAt) +
@@ -199,26 +198,30 @@ private:
                 todo_.push_back(i);
     }
 
-    // The first round's records start up beside the check. Where the check
-    // would refuse the frames or the folder anyway, nothing is held: it
-    // then says why, as it would.
-    void HoldFirstRound(std::vector<Variant>& variants)
+    // The first round's records start up beside the check; true when the
+    // plan is made (from `variants`). Where the check would refuse the
+    // frames or the folder anyway, nothing is planned or held: it then says
+    // why, as it would.
+    bool HoldFirstRound(std::vector<Variant>& variants)
     {
         const std::optional<int> frames = VariantFrames(options_.record);
         if (!frames)
-            return;
+            return false;
         const int sheetAt = options_.sheetAt.value_or(*frames / 2);
         std::string error;
         if (sheetAt >= *frames || !PrepareFolder(dir_, createdFolder_, error))
-            return;
+            return false;
         MakePlan(*frames, sheetAt, std::move(variants));
         const std::size_t round = std::min(Jobs(), todo_.size());
+        if (round == 0)
+            return true;
         // A stop from now on is noted, so that the held records are given up
         // and nothing of theirs is left.
         stop_.emplace();
         held_.emplace(plan_, dir_);
         setenv("LP_NUM_THREADS", "1", 1);
         held_->Start(std::vector<std::size_t>(todo_.begin(), todo_.begin() + std::ptrdiff_t(round)));
+        return true;
     }
 
     // The check refused the wedge or a stop came: the held round ends, and a
