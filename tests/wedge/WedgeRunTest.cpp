@@ -341,13 +341,15 @@ std::size_t HiddenFiles(const std::string& dir)
     return hidden;
 }
 
+// The signals that stop a wedge, and their names in its last word.
+const struct {
+    int signal;
+    const char* name;
+} Stops[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+
 TEST(WedgeStop, ASignalStopsTheWorkersAndLeavesNoPartialFile)
 {
-    const struct {
-        int signal;
-        const char* name;
-    } cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
-    for (const auto& c : cases) {
+    for (const auto& c : Stops) {
         SCOPED_TRACE(c.name);
         QTemporaryDir scratch;
         const std::string dir = scratch.filePath(QStringLiteral("stopped")).toStdString();
@@ -396,11 +398,7 @@ bool WaitForHeldRecords(const std::string& dir)
 
 TEST(WedgeStop, ASignalWhileTheFirstRoundIsHeldLeavesNothing)
 {
-    const struct {
-        int signal;
-        const char* name;
-    } cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
-    for (const auto& c : cases) {
+    for (const auto& c : Stops) {
         SCOPED_TRACE(c.name);
         QTemporaryDir scratch;
         const std::string dir = scratch.filePath(QStringLiteral("held")).toStdString();
