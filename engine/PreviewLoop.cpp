@@ -8,6 +8,8 @@
 #include "ParticleCore.h"
 #include "ParticleNode.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -20,30 +22,40 @@ namespace {
 // ramp to follow: such a particle has just died in its first step, and it
 // shows EndColor instead of dividing by zero.
 #if defined(__SSE2__)
-// The four channels at once: two packed divisions where there were four, the
-// same quotients (a quotient of 2^31, from INT32_MIN / -1, comes out as
-// INT32_MIN either way).
+// A colour's four channels as four 32-bit lanes.
+__m128i ColorLanes(const TColorRGBA& color)
+{
+    uint32_t bytes;
+    std::memcpy(&bytes, &color, sizeof bytes);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero), zero);
+}
+
+// The four channels at once, in the lanes of one register: the products as
+// 32-bit wrapping multiplications (the low halves of unsigned 64-bit
+// products, which are the signed ones' low halves too), two packed
+// divisions where there were four, the same quotients (a quotient of 2^31,
+// from INT32_MIN / -1, comes out as INT32_MIN either way), and each sum cut
+// to its byte before the packing, so that it wraps rather than saturates.
 TColorRGBA RampColor(int32_t age, int32_t lifeSpan)
 {
-    const TColorRGBA& a = Settings.StartColor;
-    const TColorRGBA& b = Settings.EndColor;
     if (lifeSpan == 0)
-        return b;
-    const auto product = [age](uint8_t start, uint8_t end) {
-        return static_cast<int32_t>((int64_t{end} - int64_t{start}) * age); // wraps as 32-bit
-    };
-    const __m128i products = _mm_setr_epi32(product(a.red, b.red), product(a.green, b.green), product(a.blue, b.blue),
-                                            product(a.alpha, b.alpha));
+        return Settings.EndColor;
+    const __m128i start = ColorLanes(Settings.StartColor);
+    const __m128i difference = _mm_sub_epi32(ColorLanes(Settings.EndColor), start);
+    const __m128i ages = _mm_set1_epi32(age);
+    const __m128i even = _mm_mul_epu32(difference, ages);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(difference, 32), ages);
+    const __m128i products = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
     const __m128d divisor = _mm_set1_pd(static_cast<double>(lifeSpan));
     const __m128i low = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(products), divisor));
     const __m128i high = _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(products, 0x0E)), divisor));
-    alignas(16) int32_t steps[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(steps), _mm_unpacklo_epi64(low, high));
-    const auto channel = [](uint8_t start, int32_t step) {
-        return static_cast<uint8_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step));
-    };
-    return TColorRGBA{channel(a.red, steps[0]), channel(a.green, steps[1]), channel(a.blue, steps[2]),
-                      channel(a.alpha, steps[3])};
+    const __m128i sums = _mm_and_si128(_mm_add_epi32(start, _mm_unpacklo_epi64(low, high)), _mm_set1_epi32(0xFF));
+    const __m128i zero = _mm_setzero_si128();
+    const auto packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sums, zero), zero)));
+    TColorRGBA color;
+    std::memcpy(&color, &packed, sizeof color);
+    return color;
 }
 #else
 uint8_t RampChannel(uint8_t start, uint8_t end, int32_t age, int32_t lifeSpan)

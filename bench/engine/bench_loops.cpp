@@ -4,6 +4,8 @@
 // Reported per particle and frame, nothing subtracted. The second argument
 // switches the vortex on (its knob starts at zero, and a turn by zero costs
 // no host call). Then the pool build that Start and Record begin with.
+// The host is the plain build users run, which counts no calls; the tests
+// pin the calls each loop makes.
 #include "EngineTesting.h"
 #include "Forces.h"
 #include "ParticleCore.h"
@@ -86,19 +88,13 @@ void RunLoop(benchmark::State& state, void (*loop)())
     const int count = static_cast<int>(state.range(0));
     BuildCloud(count, state.range(1) != 0);
     double nsPerParticle = 0.0;
-    double hostCalls = 0.0;
     for (auto _ : state) {
         ResetPool();
-        const std::uint64_t callsBefore = tsxhost::CallCount();
         const double seconds = RunTimed(loop);
-        hostCalls += static_cast<double>(tsxhost::CallCount() - callsBefore);
         state.SetIterationTime(seconds / kFramesPerRun);
         nsPerParticle += seconds * 1e9 / (double(kFramesPerRun) * count);
     }
-    const double particleFrames = double(kFramesPerRun) * count * static_cast<double>(state.iterations());
     state.counters["ns_per_particle_frame"] = nsPerParticle / static_cast<double>(state.iterations());
-    // What the loops ask of the host, which a faster host must not change.
-    state.counters["host_calls_per_particle_frame"] = hostCalls / particleFrames;
     state.counters["host_MiB"] = static_cast<double>(tsxhost::HostMemoryBytes()) / (1024.0 * 1024.0);
     state.counters["peak_rss_MiB"] = PeakRssMiB();
     ResetEngineForTesting();

@@ -9,6 +9,19 @@
 using namespace tsxhost;
 using namespace tsxhost::internal;
 
+namespace {
+
+// Out of line and reached by a jump, so that the getter's usual path calls
+// nothing and saves no registers.
+[[gnu::noinline]] int SettledLocation(const Slot* n, TVec3f* location)
+{
+    SettleTurn(*static_cast<const Node*>(n->object), const_cast<NodeState&>(n->node));
+    *location = n->node.location;
+    return 1;
+}
+
+} // namespace
+
 extern "C" {
 
 TSXAPI_EXPORT int tsxGNodeGetLocation(tsxGNODE node, TVec3f* location)
@@ -20,7 +33,7 @@ TSXAPI_EXPORT int tsxGNodeGetLocation(tsxGNODE node, TVec3f* location)
         return 0;
     // The slot tells whether a turn is pending; only then is the node itself read.
     if (n->node.turn & kTurnMovePending) [[unlikely]]
-        SettleTurn(*static_cast<const Node*>(n->object), const_cast<NodeState&>(n->node));
+        return SettledLocation(n, location);
     *location = n->node.location;
     return 1;
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tsxhost {
@@ -195,6 +197,7 @@ TSXAPI_EXPORT void SetRefreshHook(std::function<void(Refresh)> hook)
     TheScene().refreshHook = std::move(hook);
 }
 
+#if TSXHOST_COUNTS_CALLS
 TSXAPI_EXPORT std::uint64_t CallCount()
 {
     return CallsSoFar();
@@ -204,5 +207,34 @@ TSXAPI_EXPORT void FailAtCall(std::uint64_t n)
 {
     PlanFault(n);
 }
+#else
+namespace {
+
+// A program that asks the plain build for a count or a fault would measure
+// or test nothing: it stops at once, saying which build it needs.
+[[noreturn]] void NeedsCountedHost(const char* what)
+{
+    std::fprintf(stderr,
+                 "tsxhost::%s: this libtsxapi.so does not count its calls; a program that counts them runs with "
+                 "the counted build in lib/counted (emberdrift_counts_host_calls in CMake)\n",
+                 what);
+    std::abort();
+}
+
+} // namespace
+
+TSXAPI_EXPORT std::uint64_t CallCount()
+{
+    NeedsCountedHost("CallCount");
+}
+
+// Switching the injector off asks nothing of this build: no fault is ever
+// planned here.
+TSXAPI_EXPORT void FailAtCall(std::uint64_t n)
+{
+    if (n != 0)
+        NeedsCountedHost("FailAtCall");
+}
+#endif
 
 } // namespace tsxhost

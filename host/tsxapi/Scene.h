@@ -27,9 +27,10 @@ struct alignas(64) Scene {
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The call count and the fault injector in one counter that every C
-    // call steps down: the call that takes it to 0 is refused. Off, it starts
-    // so high that no run reaches 0. The count is `countBase` minus it.
+    // The counted build's call count and fault injector in one counter that
+    // every C call steps down: the call that takes it to 0 is refused. Off,
+    // it starts so high that no run reaches 0. The count is `countBase`
+    // minus it.
     static constexpr std::uint64_t kNoFault = std::uint64_t{1} << 62;
     std::uint64_t faultCountdown = kNoFault;
     std::uint64_t countBase = kNoFault;
@@ -101,19 +102,25 @@ std::uint64_t CallsSoFar();
 // Plans the fault for the `n`-th call from now; 0 plans none.
 void PlanFault(std::uint64_t n);
 
-// Every C entry point passes through here first: it counts the call and
-// tells whether the fault injector lets it through. One decrement and one
-// branch that is never taken while no fault is planned. The planned call is
-// refused and plans no further one, right here: a call out of this path
-// would make every entry point save registers for it.
+// Every C entry point passes through here first. In the counted build it
+// counts the call and tells whether the fault injector lets it through: one
+// decrement and one branch that is never taken while no fault is planned.
+// The planned call is refused and plans no further one, right here: a call
+// out of this path would make every entry point save registers for it. The
+// plain build lets every call through and counts nothing; its calls are too
+// short to carry even that.
 inline bool Admit()
 {
+#if TSXHOST_COUNTS_CALLS
     Scene& s = theScene;
     if (--s.faultCountdown != 0) [[likely]]
         return true;
     s.faultCountdown = Scene::kNoFault;
     s.countBase += Scene::kNoFault; // the count stays what it is
     return false;
+#else
+    return true;
+#endif
 }
 
 using Slot = HandleTable::Slot;

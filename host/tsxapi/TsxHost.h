@@ -202,6 +202,9 @@ int LastKeyFrame();     // -1 when there are no keys
 void ApplyKeysAt(int frame);
 
 // ---- bookkeeping for tests and benchmarks ----
+// The call count and the fault injector exist in the counted build of the
+// host only (lib/counted, for tests); the plain build stops a program that
+// asks it for a count or a fault, with a message.
 std::uint64_t CallCount();     // host calls made through the C interface so far
 std::size_t HostMemoryBytes(); // bytes held by the scene (geometry, keys, host blocks)
 // Fault injection: the `n`-th C call from now (1 = the next one) fails as a
