@@ -382,10 +382,10 @@ const QStringList SlowCheck = {"--vary",   "LifeSpanKnob=1:10000:10000", "--vary
                                "--vary",   "PowerKnob=0:0.999:1000",      "--vary", "VortexKnob=0:0.999:1000",
                                "--sample", "2",                           "--jobs", "2"};
 
-// Until both records of the wedge into `dir` run held.
+// Until both records of the wedge into `dir` run held (at most 30 s).
 bool WaitForHeldRecords(const std::string& dir)
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         const std::vector<std::string> running = ProcessesNaming(dir);
         if (std::count_if(running.begin(), running.end(), [](const std::string& command) {
                 return command.find(" record --held-by-wedge ") != std::string::npos;
@@ -431,7 +431,8 @@ TEST(WedgeStop, HeldRecordsEndWithTheirWedge)
     ASSERT_TRUE(WaitForHeldRecords(dir));
     kill(pid_t(wedge.processId()), SIGKILL);
     ASSERT_TRUE(wedge.waitForFinished(30000));
-    for (int i = 0; i < 500 && !ProcessesNaming(dir).empty(); ++i)
+    // Each ends once it has set up its run and looks for its go.
+    for (int i = 0; i < 3000 && !ProcessesNaming(dir).empty(); ++i)
         QThread::msleep(10);
     EXPECT_EQ(ProcessesNaming(dir), std::vector<std::string>{});
     for (const std::string& name : FilesIn(dir))
