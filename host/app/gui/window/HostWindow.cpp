@@ -3,6 +3,7 @@
 #include "MaterialEditor.h"
 #include "PluginModule.h"
 #include "RunButtons.h"
+#include "StatusHint.h"
 #include "Timeline.h"
 #include "ToolButton.h"
 #include "ToolWindowFrame.h"
@@ -14,7 +15,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDockWidget>
-#include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -46,7 +46,7 @@ HostWindow::HostWindow(edhost::PluginModule* module, QWidget* parent)
     BuildHistory();
     BuildToolBar();
     BuildMenus();
-    gestureHint_ = new QLabel(QString::fromUtf8(GestureHint()), this);
+    gestureHint_ = new StatusHint(QString::fromUtf8(GestureHint()), statusBar());
     gestureHint_->setObjectName(QStringLiteral("GestureHint"));
     gestureHint_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     gestureHint_->setContentsMargins(6, 0, 6, 0);

@@ -27,8 +27,6 @@
 #include <QPointer>
 #include <QTimer>
 
-class QLabel;
-
 namespace edhost {
 class PluginModule;
 } // namespace edhost
@@ -36,6 +34,7 @@ class PluginModule;
 namespace edgui {
 
 class MaterialEditor;
+class StatusHint;
 class Timeline;
 class ViewportWidget;
 
@@ -120,7 +119,7 @@ private:
     RunGuard* runGuard_;
     Timeline* timeline_ = nullptr;
     MaterialEditor* materialEditor_ = nullptr;
-    QLabel* gestureHint_ = nullptr;
+    StatusHint* gestureHint_ = nullptr;
     QPointer<edhost::TsxToolButton> toolButton_;
     QTimer poll_;
     bool closeWhenRecordingEnds_ = false;
