@@ -419,7 +419,8 @@ TEST(WedgeStop, ASignalWhileTheFirstRoundIsHeldLeavesNothing)
 }
 
 // A wedge killed outright cannot give its held records up: each sees the end
-// of its input and ends, having written nothing.
+// of its input and ends, having written nothing. The folder they leave with
+// their hidden temporary logs takes the same wedge again, which clears them.
 TEST(WedgeStop, HeldRecordsEndWithTheirWedge)
 {
     QTemporaryDir scratch;
@@ -437,6 +438,14 @@ TEST(WedgeStop, HeldRecordsEndWithTheirWedge)
     EXPECT_EQ(ProcessesNaming(dir), std::vector<std::string>{});
     for (const std::string& name : FilesIn(dir))
         EXPECT_EQ(name.rfind(".", 0), 0u) << name << ": a held record wrote it";
+
+    QProcess again;
+    again.start(QStringLiteral(EMBERDRIFT_HOST), QStringList{"wedge"} + SlowCheck +
+                                                     QStringList{"--frames", "5", "--quiet", "-o", QString::fromStdString(dir)});
+    ASSERT_TRUE(again.waitForFinished(120000));
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+    for (const std::string& name : FilesIn(dir))
+        EXPECT_NE(name.rfind(".", 0), 0u) << name << ": left from the killed wedge";
 }
 
 } // namespace

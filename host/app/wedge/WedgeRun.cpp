@@ -54,6 +54,23 @@ std::string SignalName(int signal)
 // A folder for a wedge: missing (its parent must exist), empty, or an
 // earlier wedge's. Any other folder is refused, so that a wedge never
 // writes among files it did not make.
+// A hidden temporary of a variant's file: ".NAME.log.XXXXXX" and the like.
+bool IsTemporaryName(const std::string& name)
+{
+    return name.size() >= 8 && name[0] == '.' && name[name.size() - 7] == '.';
+}
+
+// What a wedge killed outright before it wrote its plan leaves: its held
+// records' temporary logs, and nothing else.
+bool HoldsOnlyTemporaries(const std::string& dir)
+{
+    std::error_code failed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, failed))
+        if (!entry.is_regular_file(failed) || !IsTemporaryName(entry.path().filename().string()))
+            return false;
+    return !failed;
+}
+
 bool CheckFolder(const std::string& dir, std::string& error)
 {
     std::error_code failed;
@@ -64,7 +81,7 @@ bool CheckFolder(const std::string& dir, std::string& error)
         error = "cannot write the wedge into " + edexport::QuotedPath(dir) + ": not a folder";
         return false;
     }
-    if (fs::is_empty(dir, failed) || fs::exists(PlanPath(dir), failed))
+    if (fs::is_empty(dir, failed) || fs::exists(PlanPath(dir), failed) || HoldsOnlyTemporaries(dir))
         return true;
     error = edexport::QuotedPath(dir) + " holds files and no wedge (no wedge.json): give a new folder";
     return false;
@@ -93,7 +110,7 @@ void RemoveStaleTemporaries(const std::string& dir, const WedgePlan& plan)
     std::error_code failed;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir, failed)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() < 8 || name[0] != '.' || !entry.is_regular_file(failed))
+        if (!IsTemporaryName(name) || !entry.is_regular_file(failed))
             continue;
         const std::string stem = name.substr(1, name.size() - 8); // ".NAME.glb" without ".XXXXXX"
         for (const Variant& v : plan.variants)
@@ -163,6 +180,8 @@ private:
         std::optional<std::vector<Variant>> variants = PlanVariants(options_.axes, sample_, error);
         if (!variants || !CheckFolder(dir_, error))
             return Refused(ExitUsage, error);
+        std::error_code failed;
+        leftovers_ = fs::exists(dir_, failed) && !fs::exists(PlanPath(dir_), failed);
         if (options_.slurm && !OnPath("sbatch"))
             return Refused(ExitUsage,
                            "--slurm needs Slurm's sbatch, squeue and scontrol on PATH (Debian: slurm-client)");
@@ -192,6 +211,10 @@ private:
     {
         plan_ = {options_.recordArgs, frames, sheetAt, options_.axes, *CombinationCount(options_.axes), sample_,
                  std::move(variants)};
+        // A folder without a plan has no task of any run writing into it:
+        // what an earlier wedge's held records left there can go.
+        if (leftovers_)
+            RemoveStaleTemporaries(dir_, plan_);
         todo_.clear();
         for (std::size_t i = 0; i < plan_.variants.size(); ++i)
             if (!options_.resume || !IsComplete(dir_, plan_, plan_.variants[i]))
@@ -423,6 +446,7 @@ private:
     const bool terminal_;
     std::string dir_;
     bool createdFolder_ = false;
+    bool leftovers_ = false; // the folder exists and holds no plan
     std::optional<WedgeSample> sample_;
     WedgePlan plan_;
     std::vector<std::size_t> todo_;
