@@ -1,8 +1,10 @@
 // The contact sheet's layout: cells in rows from the top left at the size
 // asked for, each label under its own picture, title and headings outside
 // the grid, an empty box where a picture is missing, and the same bytes for
-// the same cells; and the frames a run's sheet picks.
+// the same cells, also when drawn a cell at a time and encoded a band at a
+// time; and the frames a run's sheet picks.
 #include "ContactSheet.h"
+#include "FastPng.h"
 #include "SheetFrames.h"
 
 #include <QColor>
@@ -150,6 +152,43 @@ TEST_F(ContactSheetTest, AMissingPictureIsAnEmptyBoxAndTheSameCellsGiveTheSameSh
     EXPECT_EQ(BoxOf(sheet, Colours[3]).left(), first.left()) << "the grid keeps its order";
     EXPECT_EQ(edhost::ComposeContactSheet(cells, layout), sheet);
     EXPECT_TRUE(edhost::ComposeContactSheet({}, layout).isNull());
+}
+
+// Cells as a wedge's variants end, out of order: each row of pixels is
+// encoded once the canvas says it is final, and nothing drawn later may
+// change it.
+TEST_F(ContactSheetTest, ACanvasDrawnCellByCellIsTheComposedSheetAndItsPng)
+{
+    const std::vector<edhost::SheetCell> cells = FiveCells();
+    edhost::SheetLayout layout;
+    layout.columns = 2;
+    layout.cellWidth = 40;
+    layout.title = "wedge";
+    layout.columnHeadings = {"left", "right"};
+    layout.rowHeadings = {"one", "two", "three"};
+    const QImage composed = edhost::ComposeContactSheet(cells, layout);
+    QByteArray whole;
+    ASSERT_TRUE(edhost::EncodeFastPng(composed, whole));
+
+    edhost::SheetCanvas canvas(cells, layout);
+    edhost::SheetCell failed{QImage(), {"frame 20", "failed"}};
+    EXPECT_FALSE(canvas.Fits(2, failed)) << "a cell with a line more lays the sheet out otherwise";
+    EXPECT_FALSE(canvas.Fits(2, {Solid(Colours[2], 80, 70), cells[2].label})) << "a picture of another shape";
+    edhost::FastPngRows png(composed.width(), composed.height());
+    std::vector<int> final;
+    for (std::size_t i : {3u, 0u, 4u, 1u, 2u}) {
+        ASSERT_TRUE(canvas.Fits(i, cells[i]));
+        canvas.Draw(i, cells[i]);
+        final.push_back(canvas.FinalRows());
+        png.Add(canvas.Sheet(), final.back());
+    }
+    const int secondRow = BoxOf(composed, Colours[2]).top();
+    EXPECT_EQ(final, (std::vector<int>{final[0], final[0], final[0], secondRow, composed.height()}));
+    EXPECT_EQ(final[0], BoxOf(composed, Colours[0]).top()) << "the title and the headings are final from the start";
+    EXPECT_EQ(canvas.Sheet(), composed);
+    QByteArray banded;
+    ASSERT_TRUE(png.Finish(banded));
+    EXPECT_EQ(banded, whole);
 }
 
 TEST(SheetFrames, FramesAreSpreadOverTheRunFirstAndLastAmongThem)

@@ -1,7 +1,9 @@
 // Whole wedges of the host, each in a process of its own as a user runs
-// them: bad axes refused before anything runs, a failing variant reported
-// while the others go on, --resume running only what is not complete, and a
-// real SIGINT or SIGTERM stopping the workers with no partial file left.
+// them: bad axes refused before anything runs (while the first round's
+// records wait, held, for the check), a failing variant reported while the
+// others go on, each variant writing what its record alone writes, --resume
+// running only what is not complete, and a real SIGINT or SIGTERM stopping
+// the workers, held or running, with no partial file left.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -67,6 +70,26 @@ std::string Text(const std::string& path)
 nlohmann::json Json(const std::string& path)
 {
     return nlohmann::json::parse(Text(path));
+}
+
+// The processes still running whose command line names `text`.
+std::vector<std::string> ProcessesNaming(const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = Text(entry.path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0)
+            continue; // gone, or exited and not yet reaped
+        std::string command = Text(entry.path() / "cmdline");
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        if (command.find(text) != std::string::npos)
+            found.push_back(pid + ": " + command);
+    }
+    return found;
 }
 
 // What record says of a --set, after "record: --set CONTROL=VALUE: ".
@@ -134,6 +157,7 @@ TEST(WedgeBadInput, IsRefusedWithOneMessageBeforeAnythingRuns)
             EXPECT_EQ(lines[1].rfind("usage: ", 0), 0u);
         }
         EXPECT_FALSE(fs::exists(out)) << "the wedge's folder was made";
+        EXPECT_EQ(ProcessesNaming(out), std::vector<std::string>{}) << "a held record lives on";
     }
     // A folder of other files is no wedge's to write into.
     QFile(scratch.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
@@ -141,6 +165,61 @@ TEST(WedgeBadInput, IsRefusedWithOneMessageBeforeAnythingRuns)
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.err, "wedge: '" + scratch.path().toStdString() +
                            "' holds files and no wedge (no wedge.json): give a new folder\n");
+}
+
+// Every file of a folder, by name, with its bytes.
+std::map<std::string, std::string> Contents(const std::string& dir)
+{
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : FilesIn(dir))
+        contents[name] = Text(dir + "/" + name);
+    return contents;
+}
+
+// A bad axis on an earlier wedge's folder: its first round was held there
+// (other options, so none of its variants is complete), and it is given up
+// with the earlier results, logs and pictures of those very variants as
+// they were.
+TEST(WedgeBadInput, LeavesAnEarlierWedgesFolderAsItWas)
+{
+    QTemporaryDir scratch;
+    const std::string dir = scratch.filePath(QStringLiteral("w")).toStdString();
+    const QString out = QString::fromStdString(dir);
+    ASSERT_EQ(RunHost({"wedge", "--vary", "RateKnob=1,2", "--frames", "10", "-o", out}).code, 0);
+    const std::map<std::string, std::string> before = Contents(dir);
+    const HostRun run = RunHost({"wedge", "--vary", "RateKnob=1,2,20", "--frames", "11", "--resume", "-o", out});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "wedge: --vary RateKnob=1,2,20: " + SetMessage("RateKnob=20", scratch) + "\n");
+    EXPECT_EQ(Contents(dir), before);
+    EXPECT_EQ(ProcessesNaming(dir), std::vector<std::string>{});
+}
+
+// The first round is held before Record and the rest are not: each variant's
+// recording and picture are byte for byte what its record writes alone, and
+// its log begins with that record's command line.
+TEST(WedgeRun, EachVariantWritesWhatItsRecordAloneWrites)
+{
+    QTemporaryDir scratch;
+    const std::string dir = scratch.filePath(QStringLiteral("w")).toStdString();
+    const HostRun run = RunHost({"wedge", "--vary", "GravityKnob=0.1,0.5,0.9", "--frames", "20", "--jobs", "2", "-o",
+                                 QString::fromStdString(dir)});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const char* value : {"0.1", "0.5", "0.9"}) {
+        SCOPED_TRACE(value);
+        const std::string name = std::string("GravityKnob-") + value;
+        const std::string alone = scratch.filePath(QString::fromStdString(name)).toStdString();
+        const QStringList record = {"record", "--frames", "20", "--set", QString("GravityKnob=") + value};
+        const QStringList outputs = {"-o", QString::fromStdString(alone + ".glb"), "--picture",
+                                     QString::fromStdString(alone + ".png"), "--picture-at", "10"};
+        ASSERT_EQ(RunHost(record + outputs).code, 0);
+        EXPECT_EQ(Text(dir + "/" + name + ".glb"), Text(alone + ".glb"));
+        EXPECT_EQ(Text(dir + "/" + name + ".png"), Text(alone + ".png"));
+        const std::vector<std::string> log = Lines(Text(dir + "/" + name + ".log"));
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log[0], "$ " + std::string(EMBERDRIFT_HOST) + " record --frames 20 --set GravityKnob=" + value +
+                              " -o " + dir + "/" + name + ".glb --picture " + dir + "/" + name +
+                              ".png --picture-at 10");
+    }
 }
 
 // AutoCount on leaves MaxCountKnob disabled: the tool window takes each
@@ -254,26 +333,6 @@ TEST(WedgeRun, AnIndexOrSheetThatCannotBeWrittenIsStatusTwo)
     }
 }
 
-// The processes still running whose command line names `text`.
-std::vector<std::string> ProcessesNaming(const std::string& text)
-{
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const std::string stat = Text(entry.path() / "stat");
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0)
-            continue; // gone, or exited and not yet reaped
-        std::string command = Text(entry.path() / "cmdline");
-        std::replace(command.begin(), command.end(), '\0', ' ');
-        if (command.find(text) != std::string::npos)
-            found.push_back(pid + ": " + command);
-    }
-    return found;
-}
-
 std::size_t HiddenFiles(const std::string& dir)
 {
     std::size_t hidden = 0;
@@ -282,13 +341,15 @@ std::size_t HiddenFiles(const std::string& dir)
     return hidden;
 }
 
+// The signals that stop a wedge, and their names in its last word.
+const struct {
+    int signal;
+    const char* name;
+} Stops[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+
 TEST(WedgeStop, ASignalStopsTheWorkersAndLeavesNoPartialFile)
 {
-    const struct {
-        int signal;
-        const char* name;
-    } cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
-    for (const auto& c : cases) {
+    for (const auto& c : Stops) {
         SCOPED_TRACE(c.name);
         QTemporaryDir scratch;
         const std::string dir = scratch.filePath(QStringLiteral("stopped")).toStdString();
@@ -313,6 +374,78 @@ TEST(WedgeStop, ASignalStopsTheWorkersAndLeavesNoPartialFile)
         EXPECT_EQ(FilesIn(dir), std::set<std::string>{"wedge.json"});
         EXPECT_EQ(ProcessesNaming(dir), std::vector<std::string>{});
     }
+}
+
+// Tens of thousands of values to try make the check last about a second,
+// long after the two held records have set up their runs and wait.
+const QStringList SlowCheck = {"--vary",   "LifeSpanKnob=1:10000:10000", "--vary", "RateKnob=0:9.999:10000",
+                               "--vary",   "PowerKnob=0:0.999:1000",      "--vary", "VortexKnob=0:0.999:1000",
+                               "--sample", "2",                           "--jobs", "2"};
+
+// Until both records of the wedge into `dir` run held (at most 30 s).
+bool WaitForHeldRecords(const std::string& dir)
+{
+    for (int i = 0; i < 3000; ++i) {
+        const std::vector<std::string> running = ProcessesNaming(dir);
+        if (std::count_if(running.begin(), running.end(), [](const std::string& command) {
+                return command.find(" record --held-by-wedge ") != std::string::npos;
+            }) == 2)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+TEST(WedgeStop, ASignalWhileTheFirstRoundIsHeldLeavesNothing)
+{
+    for (const auto& c : Stops) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        const std::string dir = scratch.filePath(QStringLiteral("held")).toStdString();
+        QProcess wedge;
+        wedge.start(QStringLiteral(EMBERDRIFT_HOST), QStringList{"wedge"} + SlowCheck +
+                                                         QStringList{"--frames", "5", "-o", QString::fromStdString(dir)});
+        ASSERT_TRUE(wedge.waitForStarted());
+        ASSERT_TRUE(WaitForHeldRecords(dir));
+        kill(pid_t(wedge.processId()), c.signal);
+        ASSERT_TRUE(wedge.waitForFinished(30000));
+        EXPECT_EQ(wedge.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(wedge.exitCode(), 128 + c.signal);
+        EXPECT_EQ(wedge.readAllStandardError().toStdString(),
+                  "wedge: stopped by " + std::string(c.name) + " before any variant ran; nothing was written\n");
+        EXPECT_FALSE(fs::exists(dir));
+        EXPECT_EQ(ProcessesNaming(dir), std::vector<std::string>{});
+    }
+}
+
+// A wedge killed outright cannot give its held records up: each sees the end
+// of its input and ends, having written nothing. The folder they leave with
+// their hidden temporary logs takes the same wedge again, which clears them.
+TEST(WedgeStop, HeldRecordsEndWithTheirWedge)
+{
+    QTemporaryDir scratch;
+    const std::string dir = scratch.filePath(QStringLiteral("killed")).toStdString();
+    QProcess wedge;
+    wedge.start(QStringLiteral(EMBERDRIFT_HOST),
+                QStringList{"wedge"} + SlowCheck + QStringList{"--frames", "5", "-o", QString::fromStdString(dir)});
+    ASSERT_TRUE(wedge.waitForStarted());
+    ASSERT_TRUE(WaitForHeldRecords(dir));
+    kill(pid_t(wedge.processId()), SIGKILL);
+    ASSERT_TRUE(wedge.waitForFinished(30000));
+    // Each ends once it has set up its run and looks for its go.
+    for (int i = 0; i < 3000 && !ProcessesNaming(dir).empty(); ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(ProcessesNaming(dir), std::vector<std::string>{});
+    for (const std::string& name : FilesIn(dir))
+        EXPECT_EQ(name.rfind(".", 0), 0u) << name << ": a held record wrote it";
+
+    QProcess again;
+    again.start(QStringLiteral(EMBERDRIFT_HOST), QStringList{"wedge"} + SlowCheck +
+                                                     QStringList{"--frames", "5", "--quiet", "-o", QString::fromStdString(dir)});
+    ASSERT_TRUE(again.waitForFinished(120000));
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+    for (const std::string& name : FilesIn(dir))
+        EXPECT_NE(name.rfind(".", 0), 0u) << name << ": left from the killed wedge";
 }
 
 } // namespace

@@ -41,7 +41,16 @@ struct HeadlessOptions {
     int movieThreads = 0; // 0: the encoder chooses
     bool clean = false;   // pictures without the grid, the axes, the emitter and the force proxies
     std::string html;     // record: the web page of the recording
+    bool held = false;    // record, for a wedge: waits for its go before pressing Record (HeldRecordWord)
 };
+
+// Internal, a wedge's only: `record --held-by-wedge OPTIONS` sets up the
+// run as record does and then, before it presses Record, waits for one byte
+// on its standard input; at the end of that input (the wedge gave the run
+// up, or is gone) it ends at once, silent, having written nothing. It is
+// the first word or nothing, and in no option table: help never shows it
+// and no wedge passes it on.
+inline constexpr char HeldRecordWord[] = "--held-by-wedge";
 
 const CommandInfo& RecordInfo();
 const CommandInfo& PreviewInfo();

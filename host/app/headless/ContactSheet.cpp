@@ -39,8 +39,10 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
+} // namespace
+
 // Where everything goes, worked out once from the cells and the layout.
-struct Grid {
+struct SheetCanvas::Grid {
     int columns = 1;
     int rows = 1;
     QSize cell;         // a picture's box
@@ -63,6 +65,10 @@ struct Grid {
                 2 * Margin + titleHeight + headingHeight + rows * CellHeight() + (rows - 1) * Gap};
     }
 };
+
+namespace {
+
+using Grid = SheetCanvas::Grid;
 
 QSize CellSize(const std::vector<SheetCell>& cells, int cellWidth)
 {
@@ -153,23 +159,54 @@ QImage ComposeContactSheet(const std::vector<SheetCell>& cells, const SheetLayou
 {
     if (cells.empty())
         return {};
-    const Grid grid = LayOut(cells, layout);
-    QImage sheet(grid.Sheet(), QImage::Format_RGB32);
-    sheet.fill(Ground);
-    QPainter painter(&sheet);
+    SheetCanvas canvas(cells, layout);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        canvas.Draw(i, cells[i]);
+    return canvas.Sheet();
+}
+
+SheetCanvas::SheetCanvas(const std::vector<SheetCell>& expected, const SheetLayout& layout)
+    : grid_(std::make_unique<Grid>(LayOut(expected, layout))), expected_(expected), drawn_(expected.size(), false),
+      sheet_(grid_->Sheet(), QImage::Format_RGB32)
+{
+    sheet_.fill(Ground);
+    QPainter painter(&sheet_);
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (!layout.title.empty()) {
         painter.setFont(SheetFont(TitlePixels, true));
         painter.setPen(Ink);
-        painter.drawText(QRect(Margin, Margin, grid.Sheet().width() - 2 * Margin, grid.titleHeight - Gap),
+        painter.drawText(QRect(Margin, Margin, grid_->Sheet().width() - 2 * Margin, grid_->titleHeight - Gap),
                          Qt::AlignLeft | Qt::AlignVCenter, Text(layout.title));
     }
-    DrawHeadings(painter, grid, layout);
+    DrawHeadings(painter, *grid_, layout);
+}
+
+SheetCanvas::~SheetCanvas() = default;
+
+bool SheetCanvas::Fits(std::size_t index, const SheetCell& cell) const
+{
+    const SheetCell& expected = expected_[index];
+    return cell.label.size() == expected.label.size() && cell.picture.size() == expected.picture.size();
+}
+
+void SheetCanvas::Draw(std::size_t index, const SheetCell& cell)
+{
+    QPainter painter(&sheet_);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(SheetFont(TextPixels, false));
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        DrawCell(painter, grid, cells[i], grid.CellAt(int(i)));
-    painter.end();
-    return sheet;
+    DrawCell(painter, *grid_, cell, grid_->CellAt(int(index)));
+    drawn_[index] = true;
+    const std::size_t columns = std::size_t(grid_->columns);
+    while (open_ < drawn_.size() &&
+           std::all_of(drawn_.begin() + std::ptrdiff_t(open_),
+                       drawn_.begin() + std::ptrdiff_t(std::min(open_ + columns, drawn_.size())),
+                       [](bool drawn) { return drawn; }))
+        open_ += columns;
+}
+
+int SheetCanvas::FinalRows() const
+{
+    return open_ < drawn_.size() ? grid_->CellAt(int(open_)).y() : sheet_.height();
 }
 
 bool WriteContactSheet(const std::vector<SheetCell>& cells, const SheetLayout& layout, const std::string& path,

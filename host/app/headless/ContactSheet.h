@@ -17,6 +17,7 @@
 
 #include <QImage>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,38 @@ int SheetColumns(int cells, const SheetLayout& layout);
 
 // The sheet, cells in rows from the top left; a null image for no cells.
 QImage ComposeContactSheet(const std::vector<SheetCell>& cells, const SheetLayout& layout);
+
+// A sheet drawn a cell at a time, in any order, for cells that come one by
+// one (a wedge's variants as they end). It is laid out from the cells as
+// they are expected (their labels, pictures of the size theirs will have);
+// a cell drawn must lay out as its expected one does (Fits: as many label
+// lines, a picture of the same size). The sheet is then, pixel for pixel,
+// what ComposeContactSheet makes of the cells drawn, and its rows of pixels
+// above the first row of cells not all drawn yet are final.
+class SheetCanvas {
+public:
+    // `expected` must not be empty.
+    SheetCanvas(const std::vector<SheetCell>& expected, const SheetLayout& layout);
+    ~SheetCanvas();
+    SheetCanvas(const SheetCanvas&) = delete;
+    SheetCanvas& operator=(const SheetCanvas&) = delete;
+
+    bool Fits(std::size_t index, const SheetCell& cell) const;
+    void Draw(std::size_t index, const SheetCell& cell);
+    bool Drawn(std::size_t index) const { return drawn_[index]; }
+    // How many rows of pixels, from the top, no cell still to draw touches.
+    int FinalRows() const;
+    const QImage& Sheet() const { return sheet_; }
+
+    struct Grid; // where everything goes
+
+private:
+    std::unique_ptr<Grid> grid_;
+    std::vector<SheetCell> expected_;
+    std::vector<bool> drawn_;
+    std::size_t open_ = 0; // the first cell of the first row not all drawn
+    QImage sheet_;
+};
 
 // Composes the sheet and writes it as a PNG, whole or not at all
 // (PictureFile). False with a message when there is nothing to compose or

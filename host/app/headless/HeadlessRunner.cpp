@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,18 @@
 namespace edhost {
 
 namespace {
+
+// A held record's go: one byte on its standard input. Its end, or an error,
+// is the wedge giving the run up.
+bool ReleasedByWedge()
+{
+    char go = 0;
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, &go, 1);
+        if (n >= 0 || errno != EINTR)
+            return n == 1;
+    }
+}
 
 class HeadlessRun {
 public:
@@ -250,6 +263,10 @@ int HeadlessRun::Run()
     };
     if (!scenario_->PlaceProxies(error) || !scenario_->PrimeEmitter(runOneFrame, error))
         return Fail(ExitFailed, error);
+    if (options_.held && !ReleasedByWedge()) {
+        pictures_->Discard();
+        return ExitFailed; // given up: nobody reads what it would say
+    }
     progress_.Restart();
     if (!PressRunButton(record_ ? RecordButton : StartButton, Phase::Running, error))
         return Fail(ExitFailed, error);

@@ -6,7 +6,9 @@
 // moves things and does the scenario's actions between two frames (through
 // the loop's own message pump, as a user's input would arrive), writes the
 // preview pictures, and clicks Stop when the frames asked for are done.
-// A recording is then written as glTF.
+// A recording is then written as glTF. A record held by a wedge
+// (HeadlessOptions::held) waits, just before it presses Record, for its go
+// on standard input, and ends silent, having written nothing, at its end.
 //
 // Exit status: 0 done; 2 bad input (options, scenario, a control or value,
 // an output path, a module that does not load, a run that would not fit in

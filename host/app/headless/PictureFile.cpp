@@ -51,6 +51,11 @@ bool PictureFile::Write(const QImage& picture, const std::string& path, std::str
         error = "cannot encode the picture as PNG for " + edexport::QuotedPath(path);
         return false;
     }
+    return WriteEncoded(png, path, error);
+}
+
+bool PictureFile::WriteEncoded(const QByteArray& png, const std::string& path, std::string& error)
+{
     if (!edexport::ResolveOutputPath(path, out_, error) || !file_.OpenTemporary(out_, error))
         return false;
     file_.Sink().Write(png.constData(), std::size_t(png.size()));
@@ -65,15 +70,28 @@ bool PictureFile::PutInPlace(std::string& error)
     return file_.PutInPlace(error);
 }
 
-bool WritePngFile(const QImage& picture, const std::string& path, std::string& error, PngEffort effort)
+namespace {
+
+bool PutInPlace(PictureFile& file, std::string& error)
 {
-    PictureFile file;
-    if (!file.Write(picture, path, error, effort))
-        return false;
     edexport::BeginCommit();
     const bool placed = file.PutInPlace(error);
     edexport::EndCommit(placed);
     return placed;
+}
+
+} // namespace
+
+bool WritePngFile(const QImage& picture, const std::string& path, std::string& error, PngEffort effort)
+{
+    PictureFile file;
+    return file.Write(picture, path, error, effort) && PutInPlace(file, error);
+}
+
+bool WriteEncodedPngFile(const QByteArray& png, const std::string& path, std::string& error)
+{
+    PictureFile file;
+    return file.WriteEncoded(png, path, error) && PutInPlace(file, error);
 }
 
 } // namespace edhost

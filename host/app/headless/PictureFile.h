@@ -36,6 +36,8 @@ public:
     // place yet.
     bool Write(const QImage& picture, const std::string& path, std::string& error,
                PngEffort effort = PngEffort::Smallest);
+    // The same for a picture encoded already.
+    bool WriteEncoded(const QByteArray& png, const std::string& path, std::string& error);
     // The temporary becomes the file (call between edexport::BeginCommit
     // and EndCommit).
     bool PutInPlace(std::string& error);
@@ -49,5 +51,6 @@ private:
 // Write and PutInPlace at once.
 bool WritePngFile(const QImage& picture, const std::string& path, std::string& error,
                   PngEffort effort = PngEffort::Smallest);
+bool WriteEncodedPngFile(const QByteArray& png, const std::string& path, std::string& error);
 
 } // namespace edhost

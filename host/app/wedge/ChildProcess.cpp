@@ -34,7 +34,6 @@ public:
         posix_spawnattr_setsigmask(&attributes_, &none);
         posix_spawnattr_setsigdefault(&attributes_, &defaults);
         posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        posix_spawn_file_actions_addopen(&files_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
     ~SpawnSetup()
     {
@@ -43,6 +42,14 @@ public:
     }
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    void Input(int source)
+    {
+        if (source == Discard)
+            posix_spawn_file_actions_addopen(&files_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        else if (source != Inherit)
+            posix_spawn_file_actions_adddup2(&files_, source, STDIN_FILENO);
+    }
 
     void Output(int target, int source)
     {
@@ -102,11 +109,12 @@ void Drain(int outFd, int errFd, Captured& captured)
 
 } // namespace
 
-pid_t StartChild(const Arguments& argv, const ChildOutput& output, bool searchPath, std::string& error)
+pid_t StartChild(const Arguments& argv, const ChildStreams& streams, bool searchPath, std::string& error)
 {
     SpawnSetup setup;
-    setup.Output(STDOUT_FILENO, output.out);
-    setup.Output(STDERR_FILENO, output.err);
+    setup.Input(streams.in);
+    setup.Output(STDOUT_FILENO, streams.out);
+    setup.Output(STDERR_FILENO, streams.err);
     return setup.Start(argv, searchPath, error);
 }
 

@@ -1,7 +1,7 @@
 // ChildProcess — the programs a wedge starts: the record of each variant
 // (this program again), and Slurm's sbatch, squeue, scontrol and scancel. Always an argument vector, never a shell: no
 // value or path is ever read as shell syntax. A child starts with no signal blocked and SIGINT, SIGTERM, SIGCHLD and
-// SIGPIPE at their defaults, whatever its parent had set, and with nothing on standard input.
+// SIGPIPE at their defaults, whatever its parent had set, and with nothing on standard input unless it is given one.
 #pragma once
 
 #include "CommandLine.h"
@@ -13,19 +13,20 @@
 
 namespace edhost {
 
-// Where a child's output goes: a descriptor of the parent's, Inherit (the
-// parent's own) or Discard (/dev/null).
+// Where a child's output goes and its input comes from: a descriptor of
+// the parent's, Inherit (the parent's own) or Discard (/dev/null).
 inline constexpr int Inherit = -2;
 inline constexpr int Discard = -1;
 
-struct ChildOutput {
+struct ChildStreams {
     int out = Discard;
     int err = Inherit;
+    int in = Discard;
 };
 
 // Starts argv[0] (a path, or with `searchPath` a name looked up on PATH);
 // its pid, or -1 with `error` saying why.
-pid_t StartChild(const Arguments& argv, const ChildOutput& output, bool searchPath, std::string& error);
+pid_t StartChild(const Arguments& argv, const ChildStreams& streams, bool searchPath, std::string& error);
 
 // Waits for the child to end (through signals that interrupt the wait);
 // its wait status.

@@ -14,6 +14,7 @@ namespace {
 constexpr int Signals[3] = {SIGINT, SIGTERM, SIGCHLD};
 
 volatile std::sig_atomic_t stopSignal = 0;
+int living = 0; // StopRequests
 int wakeRead = -1;
 int wakeWrite = -1;
 
@@ -31,7 +32,8 @@ void Noted(int signal)
 
 StopRequest::StopRequest()
 {
-    stopSignal = 0;
+    if (living++ == 0)
+        stopSignal = 0;
     if (wakeRead < 0) {
         int fds[2];
         if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
@@ -49,6 +51,7 @@ StopRequest::StopRequest()
 
 StopRequest::~StopRequest()
 {
+    --living;
     for (int i = 0; i < 3; ++i)
         sigaction(Signals[i], &earlier_[i], nullptr);
 }

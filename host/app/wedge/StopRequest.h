@@ -4,7 +4,9 @@
 // job), waits for them and ends the command itself, so nothing is left
 // half-written. A record's end (SIGCHLD) wakes the loop as well, so the
 // next variant starts without delay. The earlier handlers come back when
-// it goes.
+// it goes. One made while another lives shares the other's note: a stop
+// that came while a wedge's first records were held is still seen by the
+// pool that runs them.
 #pragma once
 
 #include <csignal>

@@ -1,6 +1,7 @@
 #include "VariantWorker.h"
 
 #include "ChildProcess.h"
+#include "HeadlessOptions.h"
 #include "ProgressBar.h"
 #include "QuotedPath.h"
 #include "StopSignals.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -196,14 +198,24 @@ VariantRecord::VariantRecord(const WedgePlan& plan, const std::string& dir, cons
 {
 }
 
-VariantRecord::~VariantRecord() = default;
+VariantRecord::~VariantRecord()
+{
+    if (go_ >= 0)
+        close(go_); // a held record sees the end of its input and ends
+}
 
-pid_t VariantRecord::Start(std::string& error)
+void VariantRecord::BeginRun()
 {
     const std::string resultPath = ResultPath(dir_, variant_);
     unlink(resultPath.c_str()); // an earlier run's: this one decides now
     started_ = UtcNow();
     start_ = ProgressBar::SteadySeconds();
+}
+
+pid_t VariantRecord::Start(std::string& error, bool held)
+{
+    if (!held)
+        BeginRun();
     log_ = std::make_unique<VariantLog>();
     if (!log_->Open(VariantPath(dir_, variant_, ".log"), forStop_, error)) {
         log_.reset();
@@ -212,8 +224,34 @@ pid_t VariantRecord::Start(std::string& error)
     Arguments argv = {SelfExecutable(), "record"};
     for (const Arguments& part : {VariantRecordArgs(plan_, variant_), VariantOutputArgs(plan_, dir_, variant_)})
         argv.insert(argv.end(), part.begin(), part.end());
+    // The command to run the variant by hand: without the hold.
     log_->Write("$ " + CommandText(argv[0], Arguments(argv.begin() + 1, argv.end())) + "\n");
-    return StartChild(argv, {Discard, log_->Fd()}, false, error);
+    ChildStreams streams{Discard, log_->Fd()};
+    int input[2] = {-1, -1};
+    if (held) {
+        // A socket, not a pipe: the go sent to a record that has ended
+        // already raises no SIGPIPE here (MSG_NOSIGNAL).
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) {
+            error = std::string("cannot hold the record: ") + std::strerror(errno);
+            return -1;
+        }
+        argv.insert(argv.begin() + 2, HeldRecordWord);
+        streams.in = input[1];
+        go_ = input[0];
+    }
+    const pid_t pid = StartChild(argv, streams, false, error);
+    if (input[1] >= 0)
+        close(input[1]);
+    return pid;
+}
+
+void VariantRecord::Release()
+{
+    BeginRun();
+    const char go = 1;
+    (void)!send(go_, &go, 1, MSG_NOSIGNAL); // a record that ended already has its status to tell
+    close(go_);
+    go_ = -1;
 }
 
 int VariantRecord::Finish(int status, const std::string& startError, std::string& error)

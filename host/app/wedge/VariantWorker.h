@@ -43,14 +43,21 @@ public:
     VariantRecord& operator=(const VariantRecord&) = delete;
 
     // Opens the log and starts record; its pid, or -1 with `error` (then
-    // Finish(-1, …) writes the failed result).
-    pid_t Start(std::string& error);
+    // Finish(-1, …) writes the failed result). A `held` record sets up its
+    // run and waits, before it presses Record, for Release; until then the
+    // variant's earlier files are untouched, and dropping the VariantRecord
+    // gives the run up (record ends at once, having written nothing).
+    pid_t Start(std::string& error, bool held = false);
+    // A held record's go. Its run, and the time its result tells, begin now.
+    void Release();
     // With record's wait status (-1: it did not start, `startError` says
     // why): the log put in place and the result written. The variant's exit
     // code, or -1 with `error` when its files could not be written.
     int Finish(int status, const std::string& startError, std::string& error);
 
 private:
+    void BeginRun();
+
     const WedgePlan& plan_;
     const std::string dir_;
     const Variant& variant_;
@@ -58,6 +65,7 @@ private:
     std::unique_ptr<VariantLog> log_;
     std::string started_;
     double start_ = 0;
+    int go_ = -1; // a held record's standard input, the other end
 };
 
 int RunVariant(const std::string& dir, std::size_t number, std::ostream& err);

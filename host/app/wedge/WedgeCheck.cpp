@@ -11,6 +11,11 @@ namespace edhost {
 
 namespace {
 
+int FramesOf(const HeadlessOptions& record, const Scenario& scenario)
+{
+    return record.frames.value_or(scenario.frames.value_or(DefaultFrames));
+}
+
 class Check {
 public:
     Check(const HeadlessOptions& record, CheckFailure& failure) : record_(record), failure_(failure) {}
@@ -29,7 +34,7 @@ public:
         std::optional<Scenario> scenario = LoadScenario(record_.scenario, error);
         if (!scenario)
             return Fail(ExitUsage, error);
-        const int frames = record_.frames.value_or(scenario->frames.value_or(DefaultFrames));
+        const int frames = FramesOf(record_, *scenario);
         driver_ = std::make_unique<ScenarioDriver>(std::move(*scenario), true);
         host_ = std::make_unique<HeadlessHost>(false);
         if (!driver_->SetUpScene(error) || !host_->LoadModule(record_.module, error))
@@ -89,6 +94,15 @@ private:
 std::optional<int> CheckWedge(const HeadlessOptions& record, const std::vector<WedgeAxis>& axes, CheckFailure& failure)
 {
     return Check(record, failure).Run(axes);
+}
+
+std::optional<int> VariantFrames(const HeadlessOptions& record)
+{
+    std::string error;
+    const std::optional<Scenario> scenario = LoadScenario(record.scenario, error);
+    if (!scenario)
+        return std::nullopt;
+    return FramesOf(record, *scenario);
 }
 
 } // namespace edhost

@@ -34,4 +34,9 @@ struct CheckFailure {
 // scenario's, else the default), or the failure.
 std::optional<int> CheckWedge(const HeadlessOptions& record, const std::vector<WedgeAxis>& axes, CheckFailure& failure);
 
+// The same frames, from the options and the scenario alone, without the
+// tool window; nothing when the scenario does not load (CheckWedge says
+// why).
+std::optional<int> VariantFrames(const HeadlessOptions& record);
+
 } // namespace edhost

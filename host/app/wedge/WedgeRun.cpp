@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "CommandHelp.h"
+#include "HeldRound.h"
 #include "LocalJobs.h"
 #include "OutputPaths.h"
 #include "QuotedPath.h"
@@ -16,6 +17,7 @@
 #include "WedgeProgress.h"
 #include "WedgeSheet.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +54,23 @@ std::string SignalName(int signal)
 // A folder for a wedge: missing (its parent must exist), empty, or an
 // earlier wedge's. Any other folder is refused, so that a wedge never
 // writes among files it did not make.
+// A hidden temporary of a variant's file: ".NAME.log.XXXXXX" and the like.
+bool IsTemporaryName(const std::string& name)
+{
+    return name.size() >= 8 && name[0] == '.' && name[name.size() - 7] == '.';
+}
+
+// What a wedge killed outright before it wrote its plan leaves: its held
+// records' temporary logs, and nothing else.
+bool HoldsOnlyTemporaries(const std::string& dir)
+{
+    std::error_code failed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, failed))
+        if (!entry.is_regular_file(failed) || !IsTemporaryName(entry.path().filename().string()))
+            return false;
+    return !failed;
+}
+
 bool CheckFolder(const std::string& dir, std::string& error)
 {
     std::error_code failed;
@@ -62,7 +81,7 @@ bool CheckFolder(const std::string& dir, std::string& error)
         error = "cannot write the wedge into " + edexport::QuotedPath(dir) + ": not a folder";
         return false;
     }
-    if (fs::is_empty(dir, failed) || fs::exists(PlanPath(dir), failed))
+    if (fs::is_empty(dir, failed) || fs::exists(PlanPath(dir), failed) || HoldsOnlyTemporaries(dir))
         return true;
     error = edexport::QuotedPath(dir) + " holds files and no wedge (no wedge.json): give a new folder";
     return false;
@@ -91,7 +110,7 @@ void RemoveStaleTemporaries(const std::string& dir, const WedgePlan& plan)
     std::error_code failed;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir, failed)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() < 8 || name[0] != '.' || !entry.is_regular_file(failed))
+        if (!IsTemporaryName(name) || !entry.is_regular_file(failed))
             continue;
         const std::string stem = name.substr(1, name.size() - 8); // ".NAME.glb" without ".XXXXXX"
         for (const Variant& v : plan.variants)
@@ -115,8 +134,8 @@ public:
         std::string error;
         if (!Plan(error))
             return failureCode_;
-        const std::vector<std::size_t> todo = ToDo();
-        return options_.slurm ? RunOnSlurm(todo) : RunLocally(todo);
+        SayWhatIsComplete();
+        return options_.slurm ? RunOnSlurm(todo_) : RunLocally(todo_);
     }
 
     int Collect()
@@ -151,46 +170,104 @@ private:
         return false;
     }
 
+    // The plan, checked and written into DIR, and the variants to run. A
+    // local wedge's first round starts first, held (HeldRound), and is
+    // given up again when the check fails or a stop comes meanwhile.
     bool Plan(std::string& error)
     {
-        std::optional<WedgeSample> sample;
         if (options_.sample)
-            sample = WedgeSample{*options_.sample, options_.seed.value_or(0)};
-        std::optional<std::vector<Variant>> variants = PlanVariants(options_.axes, sample, error);
+            sample_ = WedgeSample{*options_.sample, options_.seed.value_or(0)};
+        std::optional<std::vector<Variant>> variants = PlanVariants(options_.axes, sample_, error);
         if (!variants || !CheckFolder(dir_, error))
             return Refused(ExitUsage, error);
+        std::error_code failed;
+        leftovers_ = fs::exists(dir_, failed) && !fs::exists(PlanPath(dir_), failed);
         if (options_.slurm && !OnPath("sbatch"))
             return Refused(ExitUsage,
                            "--slurm needs Slurm's sbatch, squeue and scontrol on PATH (Debian: slurm-client)");
+        const bool planned = !options_.slurm && HoldFirstRound(*variants);
         CheckFailure failure{};
         const std::optional<int> frames = CheckWedge(options_.record, options_.axes, failure);
         if (!frames)
-            return Refused(failure.code, failure.message);
-        const int sheetAt = options_.sheetAt.value_or(*frames / 2);
-        if (sheetAt >= *frames)
-            return Refused(ExitUsage, "--sheet-at " + std::to_string(sheetAt) + ": each variant records frames 0 to " +
-                                          std::to_string(*frames - 1));
-        bool created = false;
-        if (!PrepareFolder(dir_, created, error))
-            return Refused(ExitUsage, error);
-        plan_ = {options_.recordArgs, *frames, sheetAt, options_.axes, *CombinationCount(options_.axes), sample,
-                 std::move(*variants)};
+            return GiveUp(failure.code, failure.message);
+        if (stop_ && stop_->Signal() != 0)
+            return GiveUp(128 + stop_->Signal(),
+                          "stopped by " + SignalName(stop_->Signal()) + " before any variant ran; nothing was written");
+        if (!planned) {
+            const int sheetAt = options_.sheetAt.value_or(*frames / 2);
+            if (sheetAt >= *frames)
+                return Refused(ExitUsage, "--sheet-at " + std::to_string(sheetAt) +
+                                              ": each variant records frames 0 to " + std::to_string(*frames - 1));
+            if (!PrepareFolder(dir_, createdFolder_, error))
+                return Refused(ExitUsage, error);
+            MakePlan(*frames, sheetAt, std::move(*variants));
+        }
         if (!WritePlan(dir_, plan_, error))
-            return Refused(ExitUsage, error); // an output that cannot be written, as everywhere
+            return GiveUp(ExitUsage, error); // an output that cannot be written, as everywhere
         return true;
     }
 
-    std::vector<std::size_t> ToDo()
+    void MakePlan(int frames, int sheetAt, std::vector<Variant>&& variants)
     {
-        std::vector<std::size_t> todo;
+        plan_ = {options_.recordArgs, frames, sheetAt, options_.axes, *CombinationCount(options_.axes), sample_,
+                 std::move(variants)};
+        // A folder without a plan has no task of any run writing into it:
+        // what an earlier wedge's held records left there can go.
+        if (leftovers_)
+            RemoveStaleTemporaries(dir_, plan_);
+        todo_.clear();
         for (std::size_t i = 0; i < plan_.variants.size(); ++i)
             if (!options_.resume || !IsComplete(dir_, plan_, plan_.variants[i]))
-                todo.push_back(i);
-        if (options_.resume && !options_.quiet)
-            err_ << "wedge: " << Plural(plan_.variants.size() - todo.size(), "variant is", "variants are")
-                 << " complete already; " << Plural(todo.size(), "variant", "variants") << " to run\n";
-        return todo;
+                todo_.push_back(i);
     }
+
+    // The first round's records start up beside the check; true when the
+    // plan is made (from `variants`). Where the check would refuse the
+    // frames or the folder anyway, nothing is planned or held: it then says
+    // why, as it would.
+    bool HoldFirstRound(std::vector<Variant>& variants)
+    {
+        const std::optional<int> frames = VariantFrames(options_.record);
+        if (!frames)
+            return false;
+        const int sheetAt = options_.sheetAt.value_or(*frames / 2);
+        std::string error;
+        if (sheetAt >= *frames || !PrepareFolder(dir_, createdFolder_, error))
+            return false;
+        MakePlan(*frames, sheetAt, std::move(variants));
+        const std::size_t round = std::min(Jobs(), todo_.size());
+        if (round == 0)
+            return true;
+        // A stop from now on is noted, so that the held records are given up
+        // and nothing of theirs is left.
+        stop_.emplace();
+        held_.emplace(plan_, dir_);
+        setenv("LP_NUM_THREADS", "1", 1);
+        held_->Start(std::vector<std::size_t>(todo_.begin(), todo_.begin() + std::ptrdiff_t(round)));
+        return true;
+    }
+
+    // The check refused the wedge or a stop came: the held round ends, and a
+    // folder made for the wedge goes again (it is empty then).
+    bool GiveUp(int code, const std::string& message)
+    {
+        held_.reset();
+        stop_.reset();
+        if (createdFolder_) {
+            std::error_code ignored;
+            fs::remove(dir_, ignored);
+        }
+        return Refused(code, message);
+    }
+
+    void SayWhatIsComplete()
+    {
+        if (options_.resume && !options_.quiet)
+            err_ << "wedge: " << Plural(plan_.variants.size() - todo_.size(), "variant is", "variants are")
+                 << " complete already; " << Plural(todo_.size(), "variant", "variants") << " to run\n";
+    }
+
+    std::size_t Jobs() const { return options_.jobs.value_or(AvailableCores()); }
 
     void StartProgress(std::size_t total)
     {
@@ -222,15 +299,18 @@ private:
     // between, so a variant costs what its record does.
     int RunLocally(const std::vector<std::size_t>& todo)
     {
-        const std::size_t jobs = options_.jobs.value_or(AvailableCores());
         // The renderer draws each variant's picture on the one core it has.
         setenv("LP_NUM_THREADS", "1", 1);
         StartProgress(todo.size());
         bool killed = false;
         std::map<std::size_t, std::unique_ptr<VariantRecord>> records;
         const auto start = [&](std::size_t number, std::string& error) {
-            auto record = std::make_unique<VariantRecord>(plan_, dir_, plan_.variants[number], false);
-            const pid_t pid = record->Start(error);
+            pid_t pid = -1;
+            std::unique_ptr<VariantRecord> record = held_ ? held_->Release(number, pid) : nullptr;
+            if (!record) {
+                record = std::make_unique<VariantRecord>(plan_, dir_, plan_.variants[number], false);
+                pid = record->Start(error);
+            }
             records[number] = std::move(record);
             return pid;
         };
@@ -251,7 +331,9 @@ private:
             counts_.running = running;
             progress_->Show(counts_);
         };
-        const int signal = RunLocalJobs(todo, jobs, start, events);
+        const int signal = RunLocalJobs(todo, Jobs(), start, events);
+        held_.reset(); // what a stop kept from its go
+        stop_.reset();
         if (signal != 0) {
             if (killed)
                 RemoveStaleTemporaries(dir_, plan_);
@@ -363,7 +445,13 @@ private:
     std::ostream& err_;
     const bool terminal_;
     std::string dir_;
+    bool createdFolder_ = false;
+    bool leftovers_ = false; // the folder exists and holds no plan
+    std::optional<WedgeSample> sample_;
     WedgePlan plan_;
+    std::vector<std::size_t> todo_;
+    std::optional<StopRequest> stop_; // while a held round lives
+    std::optional<HeldRound> held_;   // after plan_, which it reads
     std::optional<WedgeProgress> progress_;
     std::optional<WedgeSheet> sheet_; // after plan_, which it reads
     WedgeCounts counts_;

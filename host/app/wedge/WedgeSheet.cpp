@@ -1,6 +1,7 @@
 #include "WedgeSheet.h"
 
 #include "ContactSheet.h"
+#include "FastPng.h"
 #include "VariantResult.h"
 
 #include <QFont>
@@ -130,7 +131,39 @@ void WedgeSheet::Prepare()
 
 void WedgeSheet::Take(std::size_t number)
 {
-    cells_[number] = Cell(dir_, plan_, plan_.variants[number]);
+    Prepare();
+    SheetCell& cell = cells_[number] = Cell(dir_, plan_, plan_.variants[number]);
+    Draw(number, cell);
+}
+
+// Every variant as it would be with a picture of the size of `first`'s.
+void WedgeSheet::StartDrawing(const SheetCell& first)
+{
+    std::vector<SheetCell> expected;
+    for (const Variant& variant : plan_.variants) {
+        SheetCell cell{first.picture, {}};
+        for (std::size_t i = 0; i < plan_.axes.size(); ++i)
+            cell.label.push_back(Setting(plan_.axes[i], variant.values[i]));
+        expected.push_back(std::move(cell));
+    }
+    canvas_ = std::make_unique<SheetCanvas>(expected, Layout(plan_));
+    png_ = std::make_unique<FastPngRows>(canvas_->Sheet().width(), canvas_->Sheet().height());
+}
+
+void WedgeSheet::Draw(std::size_t number, const SheetCell& cell)
+{
+    if (gaveUpDrawing_)
+        return;
+    if (!Drawing() && !cell.picture.isNull())
+        StartDrawing(cell);
+    if (!Drawing() || !canvas_->Fits(number, cell)) {
+        gaveUpDrawing_ = true;
+        canvas_.reset();
+        png_.reset();
+        return;
+    }
+    canvas_->Draw(number, cell);
+    png_->Add(canvas_->Sheet(), canvas_->FinalRows());
 }
 
 bool WedgeSheet::Write(std::string& error)
@@ -140,11 +173,18 @@ bool WedgeSheet::Write(std::string& error)
     for (std::size_t i = 0; i < plan_.variants.size(); ++i) {
         const auto taken = cells_.find(i);
         cells.push_back(taken != cells_.end() ? std::move(taken->second) : Cell(dir_, plan_, plan_.variants[i]));
+        if (taken == cells_.end() || !Drawing() || !canvas_->Drawn(i))
+            Draw(i, cells.back());
     }
     cells_.clear();
-    // Written once the last variant has ended, when nothing else is left
-    // to do: the faster encoder shortens the wedge's tail.
-    const bool written = WriteContactSheet(cells, Layout(plan_), SheetPath(dir_), error, PngEffort::Fastest);
+    bool written = false;
+    QByteArray png;
+    if (Drawing() && png_->Finish(png))
+        written = WriteEncodedPngFile(png, SheetPath(dir_), error);
+    else // written once the last variant has ended: the faster encoder shortens the wedge's tail
+        written = WriteContactSheet(cells, Layout(plan_), SheetPath(dir_), error, PngEffort::Fastest);
+    canvas_.reset();
+    png_.reset();
     gui_.reset();
     return written;
 }

@@ -11,10 +11,16 @@
 // It depends only on the plan and the pictures, so a wedge run locally and
 // the same wedge run on a cluster give the same bytes. A local wedge reads
 // each variant's picture (and shrinks it to its cell) as soon as the
-// variant ends, while the others still run, so that its end only draws the
-// sheet and writes it; cells not read by then are read at the end, in the
-// same way. It holds a QGuiApplication (made when there is none) from
-// Prepare to the end of Write.
+// variant ends, while the others still run, and draws it on the sheet
+// (SheetCanvas), laid out as if every variant will have a picture like the
+// first: each row of the grid, once all its cells are drawn, is encoded
+// there and then (FastPngRows), so that the wedge's end only draws and
+// encodes the last. A cell that would lay the sheet out otherwise (a
+// variant without a picture adds a line to every label) drops what was
+// drawn, and the sheet is composed whole at the end, from the cells. Cells
+// not read by then are read at the end, in the same way. It holds a
+// QGuiApplication (made when there is none) from Prepare to the end of
+// Write.
 #pragma once
 
 #include "WedgePlan.h"
@@ -27,6 +33,8 @@
 namespace edhost {
 
 struct SheetCell;
+class SheetCanvas;
+class FastPngRows;
 class SheetGui;
 
 std::string SheetPath(const std::string& dir);
@@ -46,10 +54,18 @@ public:
     bool Write(std::string& error);
 
 private:
+    // Draws the cell on the sheet under way, and encodes the rows it made final.
+    void Draw(std::size_t number, const SheetCell& cell);
+    void StartDrawing(const SheetCell& first);
+    bool Drawing() const { return bool(canvas_); }
+
     const std::string& dir_;
     const WedgePlan& plan_;
     std::map<std::size_t, SheetCell> cells_;
     std::unique_ptr<SheetGui> gui_;
+    std::unique_ptr<SheetCanvas> canvas_;
+    std::unique_ptr<FastPngRows> png_;
+    bool gaveUpDrawing_ = false;
 };
 
 } // namespace edhost
