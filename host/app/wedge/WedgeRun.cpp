@@ -319,7 +319,6 @@ private:
             std::string error;
             records[number]->Finish(status, startError, error);
             records.erase(number);
-            Sheet().Prepare();
             Sheet().Take(number);
             Ended(number, "its result could not be written: " + error); // the note when there is none
         };

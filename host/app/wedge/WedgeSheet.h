@@ -46,14 +46,15 @@ public:
     WedgeSheet(const WedgeSheet&) = delete;
     WedgeSheet& operator=(const WedgeSheet&) = delete;
 
-    // What drawing text needs, made ready while the variants still run.
-    void Prepare();
-    // Variant `number` has ended: its cell is read now.
+    // Variant `number` has ended: its cell is read and drawn now.
     void Take(std::size_t number);
     // Needs a QGuiApplication, and makes one for the while when there is none.
     bool Write(std::string& error);
 
 private:
+    // What drawing text needs, made ready with the first cell taken, while
+    // the other variants still run.
+    void Prepare();
     // Draws the cell on the sheet under way, and encodes the rows it made final.
     void Draw(std::size_t number, const SheetCell& cell);
     void StartDrawing(const SheetCell& first);
