@@ -15,6 +15,7 @@ Scene::~Scene()
 
 Scene theScene;
 
+#if TSXHOST_COUNTS_CALLS
 std::uint64_t CallsSoFar()
 {
     return theScene.countBase - theScene.faultCountdown;
@@ -27,6 +28,7 @@ void PlanFault(std::uint64_t n)
     s.faultCountdown = n == 0 ? Scene::kNoFault : n;
     s.countBase = calls + s.faultCountdown;
 }
+#endif
 
 ObjectName NextName(const std::string& base)
 {

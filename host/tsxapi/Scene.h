@@ -98,9 +98,11 @@ inline Scene& TheScene()
     return theScene;
 }
 
+#if TSXHOST_COUNTS_CALLS
 std::uint64_t CallsSoFar();
 // Plans the fault for the `n`-th call from now; 0 plans none.
 void PlanFault(std::uint64_t n);
+#endif
 
 // Every C entry point passes through here first. In the counted build it
 // counts the call and tells whether the fault injector lets it through: one
